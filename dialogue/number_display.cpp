@@ -1,0 +1,1 @@
+#include "dialogue/number_display.h"

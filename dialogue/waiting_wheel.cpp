@@ -1,0 +1,1 @@
+#include "dialogue/waiting_wheel.h"

@@ -1,0 +1,1 @@
+#include "dialogue/yes_no.h"

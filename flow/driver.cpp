@@ -1,0 +1,60 @@
+#include "flow/driver.h"
+
+#include "dialogue/question_sequence.h"
+#include "flow/graphics_startup.h"
+#include "flow/page_prompt.h"
+#include "model/analysis.h"
+#include "platform/console.h"
+#include "platform/graphics.h"
+#include "screens/end_screen.h"
+#include "screens/plot_screens.h"
+#include "screens/stand_by_screen.h"
+#include "screens/title_screen.h"
+
+namespace vantorel {
+
+void flush_keyboard() {
+    while (kbhit() != 0) {
+        getch();
+    }
+}
+
+namespace {
+
+// Result screens 1 to 4, paged with Space (+1) and Backspace (-1); leaving
+// screen 4 forward ends paging.
+void page_result_screens() {
+    std::int16_t screen_number = 1;
+    while (screen_number <= 4) {
+        draw_plot_screen(screen_number);
+        std::int16_t step = page_prompt();
+        flush_keyboard();
+        screen_number = static_cast<std::int16_t>(screen_number + step);
+        if (screen_number == 0) screen_number = 1;
+    }
+}
+
+} // namespace
+
+std::int16_t vantorel_main() {
+    std::int16_t restart = 1;
+    start_graphics();
+    flush_keyboard();
+    show_title();
+    while (restart == 1) {
+        flush_keyboard();
+        ask_line_setup();
+        flush_keyboard();
+        show_stand_by();
+        flush_keyboard();
+        analyse_line();
+        flush_keyboard();
+        page_result_screens();
+        restart = show_the_end();
+    }
+    flush_keyboard();
+    closegraph();
+    return 0;
+}
+
+} // namespace vantorel

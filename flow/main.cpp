@@ -1,0 +1,3 @@
+#include "flow/driver.h"
+
+int main() { return vantorel::vantorel_main(); }

@@ -1,0 +1,15 @@
+// The four result screens.
+#pragma once
+
+#include <cstdint>
+
+namespace vantorel {
+
+// Clears the screen and draws result screen 1 to 4 from the plot tables;
+// any other number leaves the screen cleared.
+void draw_plot_screen(std::int16_t screen_number);
+
+// The eighth-wavelength scale along the bottom of the phasor screens.
+void draw_eighth_scale();
+
+} // namespace vantorel

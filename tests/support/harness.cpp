@@ -1,0 +1,53 @@
+#include "tests/support/harness.h"
+
+#include "platform/graphics.h"
+
+#include <cstdlib>
+
+namespace vantorel::testing {
+
+void open_graphics(const headless::Options& options) {
+    headless::reset(options);
+    registerfarbgidriver(vga_driver_data);
+    registerfarbgifont(triplex_font_data);
+    registerfarbgifont(small_font_data);
+    registerfarbgifont(gothic_font_data);
+    int driver = 0;
+    int mode = 0;
+    initgraph(&driver, &mode, "");
+    graphresult();
+}
+
+RunOutcome run(const std::function<int()>& body) {
+    RunOutcome outcome;
+    try {
+        outcome.status = body();
+        outcome.kind = RunOutcome::Returned;
+    } catch (const headless::ProgramExit& e) {
+        outcome.kind = RunOutcome::Exited;
+        outcome.status = e.status;
+    } catch (const headless::RunEnded& e) {
+        outcome.kind = RunOutcome::Ended;
+        outcome.where = e.where;
+        outcome.time_us = e.time_us;
+    }
+    return outcome;
+}
+
+int count_colour(int colour, int x0, int y0, int x1, int y1) {
+    int n = 0;
+    for (int y = y0; y <= y1; y++) {
+        for (int x = x0; x <= x1; x++) {
+            if (headless::pixel(x, y) == colour) n++;
+        }
+    }
+    return n;
+}
+
+void snapshot(const std::string& name) {
+    const char* dir = std::getenv("VANTOREL_SNAPSHOT_DIR");
+    if (dir == nullptr || *dir == '\0') return;
+    headless::write_png((std::string(dir) + "/" + name + ".png").c_str());
+}
+
+} // namespace vantorel::testing

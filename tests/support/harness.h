@@ -1,0 +1,33 @@
+// Helpers for tests on the headless host.
+#pragma once
+
+#include "platform/headless.h"
+
+#include <functional>
+#include <string>
+
+namespace vantorel::testing {
+
+// Resets the headless host and opens graphics with the driver and all three
+// fonts registered, as the program does.
+void open_graphics(const headless::Options& options = {});
+
+// How a run of program code on the headless host ended.
+struct RunOutcome {
+    enum Kind { Returned, Exited, Ended } kind = Returned;
+    int status = 0;       // exit status, or what the body returned
+    std::string where;    // for Ended: what the program was waiting in
+    std::int64_t time_us = 0;
+};
+
+// Runs body, turning the headless host's exits into an outcome.
+RunOutcome run(const std::function<int()>& body);
+
+// Counts pixels of a colour inside an inclusive rectangle.
+int count_colour(int colour, int x0, int y0, int x1, int y1);
+
+// Writes the screen to $VANTOREL_SNAPSHOT_DIR/name.png when that is set, so
+// a developer can look at what a test drew.
+void snapshot(const std::string& name);
+
+} // namespace vantorel::testing
