@@ -53,7 +53,7 @@ bool console_queue_key(int code, int scan) {
 
 void reset_console() {
     keys = KeyBuffer{};
-    last_empty_poll_us = host_now_us();
+    last_empty_poll_us = host_now_us() - EMPTY_POLL_INTERVAL_US;
     random_state = 1;
     console_wait_reason = "";
 }

@@ -71,7 +71,7 @@ TEST_F(ConsoleTest, EmptyPollsArePacedButPollsAfterADelayAreNot) {
     headless::key_at(60000, 'q'); // keeps the run alive
     std::int64_t start = headless::now_us();
     for (int i = 0; i < 250; i++) kbhit();
-    EXPECT_EQ(headless::now_us() - start, 250 * EMPTY_POLL_INTERVAL_US);
+    EXPECT_EQ(headless::now_us() - start, 249 * EMPTY_POLL_INTERVAL_US) << "the first poll does not wait";
 
     // A loop that already waits 5 ms between polls is not slowed further.
     start = headless::now_us();
