@@ -14,6 +14,7 @@ void reset_screen_state() {
     bool driver = screen.driver_registered;
     std::memset(screen.pixels, 0, sizeof screen.pixels);
     std::memcpy(screen.palette, STARTUP_PALETTE, sizeof screen.palette);
+    screen.own_background = STARTUP_PALETTE[0];
     screen.colour = 15;
     screen.x = 0;
     screen.y = 0;

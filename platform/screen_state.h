@@ -21,6 +21,7 @@ struct TextSettings {
 struct ScreenState {
     std::uint8_t pixels[480][640];
     std::uint8_t palette[16]; // 6-bit value for each colour number
+    std::uint8_t own_background = 0; // entry 0's own value, shown again after setbkcolor(0)
     bool open = false;
     int colour = 15;
     int x = 0, y = 0;          // current position
