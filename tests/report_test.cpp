@@ -1,0 +1,720 @@
+// vantorel-report: its arguments, its three formats, its figures against the
+// textbook lossless-line formulas, and the real program's exit status.
+#include "model/analysis.h"
+#include "model/line_state.h"
+#include "tools/report_args.h"
+#include "tools/report_format.h"
+#include "tools/report_values.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <complex>
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
+#include <memory>
+#include <numbers>
+#include <random>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <utility>
+#include <vector>
+
+namespace vantorel {
+namespace {
+
+// A strict JSON reader, enough to check that the output is valid and to read
+// values back from it.
+struct Json {
+    enum Kind { NUL, BOOLEAN, NUMBER, STRING, ARRAY, OBJECT } kind = NUL;
+    double number = 0;
+    std::string text;
+    std::vector<Json> items;
+    std::vector<std::string> keys; // of an object, with values in items
+    const Json& operator[](const std::string& key) const {
+        for (std::size_t i = 0; i < keys.size(); ++i) {
+            if (keys[i] == key) {
+                return items[i];
+            }
+        }
+        static const Json missing;
+        ADD_FAILURE() << "no member " << key;
+        return missing;
+    }
+    const Json& operator[](std::size_t index) const { return items.at(index); }
+};
+
+class JsonReader {
+  public:
+    explicit JsonReader(const std::string& text) : text_(text) {}
+
+    // False on any departure from the grammar, including trailing text.
+    bool read(Json* out) {
+        if (!value(out)) {
+            return false;
+        }
+        blanks();
+        return pos_ == text_.size();
+    }
+
+  private:
+    void blanks() {
+        while (pos_ < text_.size() &&
+               std::string(" \t\r\n").find(text_[pos_]) != std::string::npos) {
+            ++pos_;
+        }
+    }
+    bool literal(const char* word) {
+        const std::string w(word);
+        if (text_.compare(pos_, w.size(), w) != 0) {
+            return false;
+        }
+        pos_ += w.size();
+        return true;
+    }
+    bool digits() {
+        const std::size_t start = pos_;
+        while (pos_ < text_.size() && std::isdigit(static_cast<unsigned char>(text_[pos_]))) {
+            ++pos_;
+        }
+        return pos_ > start;
+    }
+    bool number(Json* out) {
+        const std::size_t start = pos_;
+        if (text_[pos_] == '-') {
+            ++pos_;
+        }
+        if (pos_ < text_.size() && text_[pos_] == '0') {
+            ++pos_;
+        } else if (!digits()) {
+            return false;
+        }
+        if (pos_ < text_.size() && text_[pos_] == '.') {
+            ++pos_;
+            if (!digits()) {
+                return false;
+            }
+        }
+        if (pos_ < text_.size() && (text_[pos_] == 'e' || text_[pos_] == 'E')) {
+            ++pos_;
+            if (pos_ < text_.size() && (text_[pos_] == '+' || text_[pos_] == '-')) {
+                ++pos_;
+            }
+            if (!digits()) {
+                return false;
+            }
+        }
+        out->kind = Json::NUMBER;
+        out->number = std::strtod(text_.substr(start, pos_ - start).c_str(), nullptr);
+        return true;
+    }
+    bool string(std::string* out) {
+        if (text_[pos_] != '"') {
+            return false;
+        }
+        ++pos_;
+        while (pos_ < text_.size() && text_[pos_] != '"') {
+            const char c = text_[pos_++];
+            if (static_cast<unsigned char>(c) < 0x20) {
+                return false;
+            }
+            if (c == '\\') {
+                if (pos_ >= text_.size() ||
+                    std::string("\"\\/bfnrt").find(text_[pos_]) == std::string::npos) {
+                    return false; // \u escapes are never written
+                }
+                out->push_back(text_[pos_++]);
+            } else {
+                out->push_back(c);
+            }
+        }
+        if (pos_ >= text_.size()) {
+            return false;
+        }
+        ++pos_;
+        return true;
+    }
+    bool value(Json* out) {
+        blanks();
+        if (pos_ >= text_.size()) {
+            return false;
+        }
+        const char c = text_[pos_];
+        if (c == '{') {
+            ++pos_;
+            out->kind = Json::OBJECT;
+            blanks();
+            if (pos_ < text_.size() && text_[pos_] == '}') {
+                ++pos_;
+                return true;
+            }
+            while (true) {
+                blanks();
+                std::string key;
+                Json member;
+                if (pos_ >= text_.size() || !string(&key)) {
+                    return false;
+                }
+                blanks();
+                if (pos_ >= text_.size() || text_[pos_++] != ':' || !value(&member)) {
+                    return false;
+                }
+                out->keys.push_back(std::move(key));
+                out->items.push_back(std::move(member));
+                blanks();
+                if (pos_ >= text_.size()) {
+                    return false;
+                }
+                if (text_[pos_] == '}') {
+                    ++pos_;
+                    return true;
+                }
+                if (text_[pos_++] != ',') {
+                    return false;
+                }
+            }
+        }
+        if (c == '[') {
+            ++pos_;
+            out->kind = Json::ARRAY;
+            blanks();
+            if (pos_ < text_.size() && text_[pos_] == ']') {
+                ++pos_;
+                return true;
+            }
+            while (true) {
+                Json item;
+                if (!value(&item)) {
+                    return false;
+                }
+                out->items.push_back(std::move(item));
+                blanks();
+                if (pos_ >= text_.size()) {
+                    return false;
+                }
+                if (text_[pos_] == ']') {
+                    ++pos_;
+                    return true;
+                }
+                if (text_[pos_++] != ',') {
+                    return false;
+                }
+            }
+        }
+        if (c == '"') {
+            out->kind = Json::STRING;
+            return string(&out->text);
+        }
+        if (literal("true")) {
+            out->kind = Json::BOOLEAN;
+            out->number = 1;
+            return true;
+        }
+        if (literal("false")) {
+            out->kind = Json::BOOLEAN;
+            return true;
+        }
+        if (literal("null")) {
+            out->kind = Json::NUL;
+            return true;
+        }
+        return number(out);
+    }
+
+    const std::string& text_;
+    std::size_t pos_ = 0;
+};
+
+ReportOptions options_for(int z0, std::int16_t kind, int r = 50, int x = 0,
+                          ReportFormat format = ReportFormat::TEXT) {
+    ReportOptions options;
+    options.char_impedance = z0;
+    options.load_kind = kind;
+    options.load_real = r;
+    options.load_imag = x;
+    options.format = format;
+    return options;
+}
+
+std::vector<std::string> lines_of(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+bool has_line(const std::string& text, const std::string& line) {
+    for (const std::string& candidate : lines_of(text)) {
+        if (candidate == line) {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::vector<std::string> split(const std::string& line, char separator) {
+    std::vector<std::string> fields;
+    std::string field;
+    std::istringstream in(line);
+    while (std::getline(in, field, separator)) {
+        fields.push_back(field);
+    }
+    if (!line.empty() && line.back() == separator) {
+        fields.emplace_back();
+    }
+    return fields;
+}
+
+// ---- Arguments ----
+
+TEST(ReportArgs, GoodInvocations) {
+    const struct {
+        std::vector<std::string> args;
+        int z0;
+        std::int16_t kind;
+        int r, x;
+        ReportFormat format;
+    } cases[] = {
+        {{}, 50, LOAD_USER, 50, 0, ReportFormat::TEXT},
+        {{"--z0", "75"}, 75, LOAD_USER, 50, 0, ReportFormat::TEXT},
+        {{"--z0=32767", "--load=1"}, 32767, LOAD_USER, 1, 0, ReportFormat::TEXT},
+        {{"--z0", "1", "--load", "1+j32767"}, 1, LOAD_USER, 1, 32767, ReportFormat::TEXT},
+        {{"--load", "100+j50"}, 50, LOAD_USER, 100, 50, ReportFormat::TEXT},
+        {{"--load", "100-j50"}, 50, LOAD_USER, 100, -50, ReportFormat::TEXT},
+        {{"--load", "32767-j32767"}, 50, LOAD_USER, 32767, -32767, ReportFormat::TEXT},
+        {{"--load", "75-j0"}, 50, LOAD_USER, 75, 0, ReportFormat::TEXT},
+        {{"--load", "open"}, 50, LOAD_OPEN, 50, 0, ReportFormat::TEXT},
+        {{"--load", "SHORT"}, 50, LOAD_SHORT, 50, 0, ReportFormat::TEXT},
+        {{"--format", "csv"}, 50, LOAD_USER, 50, 0, ReportFormat::CSV},
+        {{"--format=json", "--load", "short"}, 50, LOAD_SHORT, 50, 0, ReportFormat::JSON},
+        {{"--z0", "60", "--z0", "70"}, 70, LOAD_USER, 50, 0, ReportFormat::TEXT}, // last wins
+    };
+    for (const auto& c : cases) {
+        std::string joined;
+        for (const std::string& arg : c.args) {
+            joined += arg + " ";
+        }
+        SCOPED_TRACE(joined);
+        const ParsedArgs parsed = parse_report_args(c.args);
+        ASSERT_TRUE(parsed.ok) << parsed.error;
+        EXPECT_EQ(parsed.options.char_impedance, c.z0);
+        EXPECT_EQ(parsed.options.load_kind, c.kind);
+        if (c.kind == LOAD_USER) {
+            EXPECT_EQ(parsed.options.load_real, c.r);
+            EXPECT_EQ(parsed.options.load_imag, c.x);
+        }
+        EXPECT_EQ(parsed.options.format, c.format);
+        EXPECT_FALSE(parsed.options.show_help);
+        EXPECT_FALSE(parsed.options.show_version);
+    }
+    EXPECT_TRUE(parse_report_args({"--help"}).options.show_help);
+    EXPECT_TRUE(parse_report_args({"-h"}).options.show_help);
+    EXPECT_TRUE(parse_report_args({"--version"}).options.show_version);
+}
+
+TEST(ReportArgs, BadInvocationsNameTheArgumentTheValueAndWhatIsAllowed) {
+    const struct {
+        std::vector<std::string> args;
+        std::vector<std::string> mentions; // all must appear in the message
+    } cases[] = {
+        {{"--z0", "abc"}, {"--z0", "\"abc\"", "1 to 32767"}},
+        {{"--z0", ""}, {"--z0", "empty", "1 to 32767"}},
+        {{"--z0="}, {"--z0", "empty", "1 to 32767"}},
+        {{"--z0", "0"}, {"--z0", "\"0\"", "1 to 32767"}},
+        {{"--z0", "-5"}, {"--z0", "\"-5\"", "1 to 32767"}},
+        {{"--z0", "32768"}, {"--z0", "\"32768\"", "1 to 32767"}},
+        {{"--z0", "99999999999999999999"}, {"--z0", "\"99999999999999999999\"", "1 to 32767"}},
+        {{"--z0", "50.5"}, {"--z0", "\"50.5\"", "whole number"}},
+        {{"--z0", "1e3"}, {"--z0", "\"1e3\"", "whole number"}},
+        {{"--z0", " 50"}, {"--z0", "\" 50\""}},
+        {{"--z0"}, {"--z0", "needs a value", "1 to 32767"}},
+        {{"--load", "100+j"}, {"--load", "\"100+j\"", "R+jX"}},
+        {{"--load", "j50"}, {"--load", "\"j50\"", "R+jX"}},
+        {{"--load", "100+50"}, {"--load", "\"100+50\"", "R+jX"}},
+        {{"--load", "1e3"}, {"--load", "\"1e3\"", "R+jX"}},
+        {{"--load", "100+j-50"}, {"--load", "\"100+j-50\"", "R+jX"}},
+        {{"--load", "100 + j50"}, {"--load", "\"100 + j50\"", "R+jX"}},
+        {{"--load", "100+j50x"}, {"--load", "\"100+j50x\"", "R+jX"}},
+        {{"--load", "closed"}, {"--load", "\"closed\"", "open, short"}},
+        {{"--load", ""}, {"--load", "empty", "R+jX"}},
+        {{"--load"}, {"--load", "needs a value", "R+jX"}},
+        {{"--load", "0+j50"}, {"--load", "\"0+j50\"", "resistance", "1 to 32767"}},
+        {{"--load", "-100+j50"}, {"--load", "\"-100+j50\"", "resistance", "1 to 32767"}},
+        {{"--load", "32768"}, {"--load", "\"32768\"", "resistance", "1 to 32767"}},
+        {{"--load", "100+j32768"}, {"--load", "\"100+j32768\"", "reactance", "-32767 to 32767"}},
+        {{"--load", "100-j40000"}, {"--load", "\"100-j40000\"", "reactance", "-32767 to 32767"}},
+        {{"--format", "xml"}, {"--format", "\"xml\"", "text, csv or json"}},
+        {{"--format", "TEXT"}, {"--format", "\"TEXT\"", "text, csv or json"}},
+        {{"--format="}, {"--format", "empty", "text, csv or json"}},
+        {{"--frequency", "10"}, {"unknown option", "\"--frequency\"", "--help"}},
+        {{"--frequency=10"}, {"unknown option", "\"--frequency\""}},
+        {{"-z"}, {"unknown option", "\"-z\""}},
+        {{"50"}, {"unexpected argument", "\"50\""}},
+        {{"--help=yes"}, {"--help", "takes no value", "\"yes\""}},
+        {{"--z0", "75", "--load", "bad"}, {"--load", "\"bad\""}},
+    };
+    for (const auto& c : cases) {
+        std::string joined;
+        for (const std::string& arg : c.args) {
+            joined += "[" + arg + "] ";
+        }
+        SCOPED_TRACE(joined);
+        const ParsedArgs parsed = parse_report_args(c.args);
+        ASSERT_FALSE(parsed.ok);
+        EXPECT_EQ(parsed.error.rfind("vantorel-report: ", 0), 0U) << parsed.error;
+        EXPECT_EQ(parsed.error.find('\n'), std::string::npos) << parsed.error;
+        for (const std::string& mention : c.mentions) {
+            EXPECT_NE(parsed.error.find(mention), std::string::npos)
+                << "missing " << mention << " in: " << parsed.error;
+        }
+    }
+}
+
+// ---- Formats ----
+
+class ReportFormatTest : public ::testing::Test {
+  protected:
+    void SetUp() override { reset_line_state(); }
+    std::string report(const ReportOptions& options) {
+        run_report_analysis(options);
+        return format_report(options);
+    }
+};
+
+TEST_F(ReportFormatTest, TextShowsTheFiguresAndTheTableOf100PlusJ50) {
+    const std::string text = report(options_for(50, LOAD_USER, 100, 50));
+    EXPECT_TRUE(
+        has_line(text, "Line 50 ohms, load 100+j50 ohms, one wavelength seen at nine points"))
+        << text;
+    EXPECT_TRUE(has_line(text, "Reflection coefficient  0.4472 at 26.57 degrees")) << text;
+    EXPECT_TRUE(has_line(text, "VSWR                    2.6180")) << text;
+    EXPECT_TRUE(has_line(text, "Return loss             6.99 dB")) << text;
+    EXPECT_TRUE(has_line(text, "  7  1/8             31.6228 @ 315.00 [   32 315]         50.00 - "
+                               "j50.00"))
+        << text;
+    EXPECT_TRUE(has_line(text,
+                         "  2  6/8          28.0000 @   0.00 [28   0]    12.5220 @ 206.57 [13 "
+                         "207]    17.7088 @ 341.57 [18 342]"))
+        << text;
+    EXPECT_TRUE(has_line(text, "  minimum  30.9573 (0.5528 x incident) at 0.2875 and 0.7875 "
+                               "wavelengths from the load"))
+        << text;
+    for (const std::string& line : lines_of(text)) {
+        EXPECT_TRUE(line.empty() || line.back() != ' ') << "trailing blank: [" << line << "]";
+    }
+}
+
+TEST_F(ReportFormatTest, TextSaysInfiniteWhereItIs) {
+    const std::string matched = report(options_for(50, LOAD_USER, 50, 0));
+    EXPECT_TRUE(has_line(matched, "Return loss             infinite (no reflection)")) << matched;
+    EXPECT_TRUE(has_line(matched, "VSWR                    1.0000")) << matched;
+    EXPECT_TRUE(has_line(matched, "  flat: no standing wave")) << matched;
+
+    const std::string open = report(options_for(50, LOAD_OPEN));
+    EXPECT_TRUE(has_line(open, "Line 50 ohms, load open, one wavelength seen at nine points"));
+    EXPECT_TRUE(has_line(open, "VSWR                    infinite")) << open;
+    EXPECT_TRUE(has_line(open, "Return loss             0.00 dB")) << open;
+    EXPECT_TRUE(has_line(open, "  0  8/8          32760.0000 @ 180.00 [32760 180]    infinite"))
+        << open;
+    for (const char* bad : {"inf ", "nan", "-0.00"}) {
+        EXPECT_EQ(open.find(bad), std::string::npos) << bad;
+        EXPECT_EQ(matched.find(bad), std::string::npos) << bad;
+    }
+}
+
+TEST_F(ReportFormatTest, CsvHasAHeaderAndOneRowPerPosition) {
+    const std::string csv = report(options_for(50, LOAD_SHORT, 0, 0, ReportFormat::CSV));
+    const std::vector<std::string> lines = lines_of(csv);
+    ASSERT_EQ(lines.size(), 1U + LINE_POSITIONS);
+    const std::vector<std::string> header = split(lines[0], ',');
+    ASSERT_EQ(header.size(), 32U);
+    EXPECT_EQ(header[0], "position");
+    EXPECT_EQ(header[16], "impedance_ohms_r");
+    EXPECT_EQ(header[31], "plot_impedance_angle");
+    for (int k = 0; k < LINE_POSITIONS; ++k) {
+        SCOPED_TRACE(k);
+        const std::vector<std::string> row = split(lines[1 + k], ',');
+        ASSERT_EQ(row.size(), header.size());
+        EXPECT_EQ(row[0], std::to_string(k));
+        EXPECT_EQ(row[1], std::to_string(8 - k));
+        for (int r = 0; r < TABLE_ROWS; ++r) {
+            EXPECT_EQ(row[18 + 2 * r], std::to_string(plot_table[r][2 * k]));
+            EXPECT_EQ(row[19 + 2 * r], std::to_string(plot_table[r][2 * k + 1]));
+            EXPECT_FLOAT_EQ(std::stof(row[2 + 2 * r]), phasor_table[r][k].magnitude);
+        }
+    }
+    // A short is zero ohms at the load and infinite a quarter wave back.
+    const std::vector<std::string> at_load = split(lines[9], ',');
+    EXPECT_NEAR(std::stod(at_load[16]), 0.0, 1e-4);
+    EXPECT_NEAR(std::stod(at_load[17]), 0.0, 1e-4);
+    const std::vector<std::string> quarter_wave = split(lines[7], ',');
+    EXPECT_EQ(quarter_wave[16], "infinite");
+    EXPECT_EQ(quarter_wave[17], "infinite");
+}
+
+TEST_F(ReportFormatTest, JsonIsValidAndHoldsEveryTable) {
+    const struct {
+        ReportOptions options;
+        const char* vswr;        // "infinite" or empty for a number
+        const char* return_loss; // likewise
+        bool flat;
+    } cases[] = {
+        {options_for(50, LOAD_USER, 100, 50, ReportFormat::JSON), "", "", false},
+        {options_for(50, LOAD_USER, 50, 0, ReportFormat::JSON), "", "infinite", true},
+        {options_for(50, LOAD_OPEN, 0, 0, ReportFormat::JSON), "infinite", "", false},
+        {options_for(1, LOAD_USER, 1, 32767, ReportFormat::JSON), "infinite", "", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(load_text(c.options));
+        const std::string text = report(c.options);
+        Json json;
+        ASSERT_TRUE(JsonReader(text).read(&json)) << text.substr(0, 2000);
+        EXPECT_EQ(json["version"].text, "0.1.0");
+        EXPECT_EQ(json["z0_ohms"].number, c.options.char_impedance);
+        EXPECT_EQ(json["load"]["text"].text, load_text(c.options));
+        const LineFigures figures = line_figures();
+        EXPECT_EQ(static_cast<float>(json["reflection_coefficient"]["magnitude"].number),
+                  figures.reflection.magnitude);
+        if (*c.vswr != '\0') {
+            EXPECT_EQ(json["vswr"].text, c.vswr);
+        } else {
+            EXPECT_NEAR(json["vswr"].number, figures.vswr, 1e-6 * figures.vswr);
+        }
+        if (*c.return_loss != '\0') {
+            EXPECT_EQ(json["return_loss_db"].text, c.return_loss);
+        } else {
+            EXPECT_NEAR(json["return_loss_db"].number, figures.return_loss_db, 1e-6);
+        }
+
+        ASSERT_EQ(json["positions"].items.size(), static_cast<std::size_t>(LINE_POSITIONS));
+        ASSERT_EQ(json["phasor_table"].items.size(), static_cast<std::size_t>(TABLE_ROWS));
+        ASSERT_EQ(json["plot_table"].items.size(), static_cast<std::size_t>(TABLE_ROWS));
+        for (int r = 0; r < TABLE_ROWS; ++r) {
+            for (int k = 0; k < LINE_POSITIONS; ++k) {
+                const Json& phasor = json["phasor_table"][r][k];
+                // Nine significant digits give back the float exactly.
+                EXPECT_EQ(static_cast<float>(phasor["magnitude"].number),
+                          phasor_table[r][k].magnitude);
+                EXPECT_EQ(static_cast<float>(phasor["angle"].number), phasor_table[r][k].angle);
+            }
+            for (int col = 0; col < PLOT_COLUMNS; ++col) {
+                EXPECT_EQ(json["plot_table"][r][col].number, plot_table[r][col]);
+            }
+        }
+        ASSERT_EQ(json["swr_samples"].items.size(), static_cast<std::size_t>(ENVELOPE_SAMPLES));
+        ASSERT_EQ(json["swr_plot"].items.size(), static_cast<std::size_t>(ENVELOPE_SAMPLES));
+        for (int i = 0; i < ENVELOPE_SAMPLES; ++i) {
+            EXPECT_EQ(static_cast<float>(json["swr_samples"][i].number), swr_samples[i]);
+            EXPECT_EQ(json["swr_plot"][i].number, swr_plot[i]);
+        }
+        const Json& envelope = json["envelope"];
+        EXPECT_EQ(envelope["flat"].kind, Json::BOOLEAN);
+        EXPECT_EQ(envelope["flat"].number != 0, c.flat);
+        EXPECT_EQ(envelope["minimum"]["wavelengths_from_load"].items.size(), c.flat ? 0U : 2U);
+        const Json& at_load = json["positions"][8];
+        EXPECT_EQ(at_load["eighths_from_load"].number, 0);
+        EXPECT_EQ(at_load["plot"]["impedance"][0].number, plot_table[IMPEDANCE][16]);
+    }
+}
+
+TEST(ReportJsonReader, RejectsWhatIsNotJson) {
+    // The reader is what vouches for the output above, so it must say no.
+    for (const char* bad : {"{\"a\": NaN}", "{\"a\": inf}", "[1, 2,]", "{\"a\" 1}", "[01]", "[1.]",
+                            "{} {}", "\"open", "[-]"}) {
+        Json json;
+        EXPECT_FALSE(JsonReader(bad).read(&json)) << bad;
+    }
+    Json json;
+    EXPECT_TRUE(JsonReader("{\"a\": [1, -0.5e+3, true, null, \"x\"]}").read(&json));
+    EXPECT_EQ(json["a"][1].number, -500);
+}
+
+// ---- Physics ----
+
+// Textbook lossless line: impedance seen d eighths of a wavelength from a load.
+std::complex<double> input_impedance(double z0, std::complex<double> load, int eighths) {
+    const std::complex<double> j(0.0, 1.0);
+    if (eighths % 4 == 2) {
+        return z0 * z0 / load; // quarter-wave transformer
+    }
+    const double t = eighths % 4 == 0 ? 0.0 : (eighths % 4 == 1 ? 1.0 : -1.0); // tan(beta d)
+    return z0 * (load + j * z0 * t) / (z0 + j * load * t);
+}
+
+TEST(ReportPhysics, FiguresAgreeWithTheLosslessLineFormulas) {
+    std::mt19937 random(777);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    // Log-uniform whole numbers cover small and large values alike.
+    const auto whole = [&](int low, int high) {
+        return static_cast<int>(std::lround(std::exp(std::log(static_cast<double>(low)) +
+                                                     unit(random) * std::log(double(high) / low))));
+    };
+    // What single precision leaves of a reflection coefficient.
+    const double delta = 2e-6;
+    // The sums put a total whose real part is within 0.001 on the imaginary
+    // axis, which moves it by up to 0.001 pixel. Incident plus reflected is
+    // 56 pixels across, so the point's reflection coefficient
+    // (V - I) / (V + I) may move by up to 4 * 0.001 / 56 on top of rounding.
+    const double local_delta = 4.0 * delta + 4.0 * 0.001 / 56.0;
+    for (int trial = 0; trial < 3000; ++trial) {
+        ReportOptions options;
+        options.char_impedance = trial == 0 ? 50 : whole(1, 32767);
+        options.load_real = trial == 0 ? 100 : whole(1, 32767);
+        options.load_imag = trial == 0 ? 50 : (unit(random) < 0.5 ? -1 : 1) * (whole(1, 32768) - 1);
+        run_report_analysis(options);
+        const double z0 = options.char_impedance;
+        const std::complex<double> load(options.load_real, options.load_imag);
+        SCOPED_TRACE(std::to_string(options.char_impedance) + " ohms, load " + load_text(options));
+
+        const std::complex<double> gamma = (load - z0) / (load + z0);
+        const double g = std::abs(gamma);
+        const LineFigures figures = line_figures();
+        const std::complex<double> model_gamma =
+            std::polar(static_cast<double>(figures.reflection.magnitude),
+                       figures.reflection.angle * std::numbers::pi / 180.0);
+        ASSERT_LT(std::abs(model_gamma - gamma), delta);
+
+        // VSWR and return loss must be those of some |G| within delta of the
+        // exact one; near total reflection that leaves the VSWR wide open.
+        const auto vswr_of = [](double m) {
+            return m >= 1.0 ? std::numeric_limits<double>::infinity() : (1.0 + m) / (1.0 - m);
+        };
+        const double vswr =
+            figures.vswr_infinite ? std::numeric_limits<double>::infinity() : figures.vswr;
+        EXPECT_GE(vswr, vswr_of(g - delta));
+        EXPECT_LE(vswr, vswr_of(g + delta));
+        ASSERT_FALSE(figures.return_loss_infinite);
+        EXPECT_GE(figures.return_loss_db, -20.0 * std::log10(g + delta));
+        EXPECT_LE(figures.return_loss_db, -20.0 * std::log10(g - delta));
+
+        for (int k = 0; k < LINE_POSITIONS; ++k) {
+            SCOPED_TRACE(k);
+            const int eighths = LINE_POSITIONS - 1 - k;
+            const std::complex<double> expected = input_impedance(z0, load, eighths);
+            // The reflection coefficient at that point; where it nears 1 the
+            // impedance grows without bound and only this stays well-conditioned.
+            const std::complex<double> local = (expected - z0) / (expected + z0);
+            const ImpedanceOhms z = impedance_ohms(k);
+            if (z.infinite) {
+                // A current under 0.0001 of 28 pixels: local is within a hair of 1.
+                EXPECT_LT(std::abs(1.0 - local), local_delta);
+                continue;
+            }
+            const std::complex<double> got(z.resistance, z.reactance);
+            EXPECT_LT(std::abs((got - z0) / (got + z0) - local), local_delta);
+            const double distance = std::abs(1.0 - local);
+            if (distance > 10.0 * local_delta) {
+                // Z = z0 (1 + local) / (1 - local): an error e in local moves
+                // Z by about 2 z0 e / (1 - local)^2.
+                EXPECT_LT(std::abs(got - expected),
+                          2.0 * z0 * local_delta / (distance * (distance - local_delta)))
+                    << got << " vs " << expected;
+            }
+        }
+    }
+}
+
+TEST(ReportPhysics, EnvelopeExtremesFallWhereTheLoadPutsThem) {
+    // 100+j50 on 50 ohms: |G| = 0.4472 at 26.57 degrees. The voltage is
+    // largest where the reflected wave lines up with the incident one,
+    // 26.57 / 720 of a wavelength from the load, and smallest a quarter on.
+    reset_line_state();
+    run_report_analysis(options_for(50, LOAD_USER, 100, 50));
+    const EnvelopeFigures envelope = envelope_figures();
+    EXPECT_FALSE(envelope.flat);
+    const std::complex<double> gamma =
+        (std::complex<double>(100, 50) - 50.0) / (std::complex<double>(100, 50) + 50.0);
+    const double first_max = std::arg(gamma) / (4.0 * std::numbers::pi);
+    const double sample = 1.0 / ENVELOPE_SAMPLES;
+    EXPECT_NEAR(envelope.maximum.wavelengths_from_load[0], first_max, sample);
+    EXPECT_NEAR(envelope.maximum.wavelengths_from_load[1], first_max + 0.5, sample);
+    EXPECT_NEAR(envelope.minimum.wavelengths_from_load[0], first_max + 0.25, sample);
+    EXPECT_NEAR(envelope.minimum.wavelengths_from_load[1], first_max + 0.75, sample);
+    EXPECT_NEAR(envelope.maximum.value, 56.0 * (1.0 + std::abs(gamma)), 0.01);
+    EXPECT_NEAR(envelope.minimum.value, 56.0 * (1.0 - std::abs(gamma)), 0.01);
+}
+
+// ---- The program itself ----
+
+struct RunResult {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+std::string report_binary() {
+    const char* dir = std::getenv("VANTOREL_BUILD_DIR");
+    return dir == nullptr ? "" : std::string(dir) + "/tools/vantorel-report";
+}
+
+RunResult run_binary(const std::string& args) {
+    const std::string err_path = ::testing::TempDir() + "vantorel_report_stderr.txt";
+    const std::string command = report_binary() + " " + args + " 2>" + err_path;
+    RunResult result{-1, "", ""};
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) {
+        return result;
+    }
+    char buffer[4096];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) {
+        result.out.append(buffer, n);
+    }
+    const int status = pclose(pipe);
+    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    if (FILE* err = std::fopen(err_path.c_str(), "r")) {
+        for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, err)) > 0;) {
+            result.err.append(buffer, n);
+        }
+        std::fclose(err);
+    }
+    return result;
+}
+
+class ReportProgramTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (report_binary().empty()) {
+            GTEST_SKIP() << "VANTOREL_BUILD_DIR is not set";
+        }
+        FILE* probe = std::fopen(report_binary().c_str(), "r");
+        ASSERT_NE(probe, nullptr) << report_binary() << " has not been built";
+        std::fclose(probe);
+    }
+};
+
+TEST_F(ReportProgramTest, PrintsToStandardOutputAndExitsZero) {
+    const RunResult text = run_binary("");
+    EXPECT_EQ(text.status, 0);
+    EXPECT_EQ(text.err, "");
+    EXPECT_EQ(text.out.rfind("Line 50 ohms, load 50+j0 ohms", 0), 0U) << text.out;
+
+    const RunResult json = run_binary("--z0=75 --load 100-j50 --format json");
+    EXPECT_EQ(json.status, 0);
+    Json parsed;
+    EXPECT_TRUE(JsonReader(json.out).read(&parsed));
+
+    const RunResult version = run_binary("--version");
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out, "vantorel-report 0.1.0\n");
+    const RunResult help = run_binary("--help");
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.out.rfind("Usage: vantorel-report", 0), 0U);
+}
+
+TEST_F(ReportProgramTest, BadInputGivesOneLineOnStandardErrorAndStatusTwo) {
+    for (const char* args : {"--z0 0", "--load 100+j", "--format xml", "--nope", "--z0"}) {
+        SCOPED_TRACE(args);
+        const RunResult result = run_binary(args);
+        EXPECT_EQ(result.status, 2);
+        EXPECT_EQ(result.out, "");
+        ASSERT_FALSE(result.err.empty());
+        EXPECT_EQ(result.err.find('\n'), result.err.size() - 1) << result.err;
+    }
+}
+
+} // namespace
+} // namespace vantorel
