@@ -7,6 +7,7 @@
 #include "platform/graphics.h"
 #include "platform/screen_state.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstdint>
@@ -53,13 +54,6 @@ int clamp_to_int(i64 v) {
     if (v > INT_MAX)
         return INT_MAX;
     return static_cast<int>(v);
-}
-
-i64 min64(i64 a, i64 b) {
-    return a < b ? a : b;
-}
-i64 max64(i64 a, i64 b) {
-    return a > b ? a : b;
 }
 
 // ---- Lines ----------------------------------------------------------------
@@ -131,11 +125,11 @@ void draw_line(i64 x1, i64 y1, i64 x2, i64 y2) {
     // Steps whose major coordinate is on the screen.
     i64 lo = 0, hi = s.n;
     if (s.major_step > 0) {
-        lo = max64(lo, -s.major0);
-        hi = min64(hi, major_max - s.major0);
+        lo = std::max<i64>(lo, -s.major0);
+        hi = std::min<i64>(hi, major_max - s.major0);
     } else {
-        lo = max64(lo, s.major0 - major_max);
-        hi = min64(hi, s.major0);
+        lo = std::max<i64>(lo, s.major0 - major_max);
+        hi = std::min<i64>(hi, s.major0);
     }
     if (lo > hi)
         return;
@@ -185,9 +179,9 @@ void draw_line(i64 x1, i64 y1, i64 x2, i64 y2) {
     i64 major_b = s.major0 + s.major_step * last;
     i64 minor_a = s.minor0 + s.minor_step * minor_at(first, s.d, s.n).offset;
     i64 minor_b = s.minor0 + s.minor_step * minor_at(last, s.d, s.n).offset;
-    i64 lo_minor = max64(min64(minor_a, minor_b) - w, 0);
-    i64 hi_minor = min64(max64(minor_a, minor_b) + w, minor_max);
-    i64 lo_major = min64(major_a, major_b), hi_major = max64(major_a, major_b);
+    i64 lo_minor = std::max<i64>(std::min<i64>(minor_a, minor_b) - w, 0);
+    i64 hi_minor = std::min<i64>(std::max<i64>(minor_a, minor_b) + w, minor_max);
+    i64 lo_major = std::min<i64>(major_a, major_b), hi_major = std::max<i64>(major_a, major_b);
     DrawnBox box;
     if (s.x_major) {
         box.add(lo_major, lo_minor, hi_major, hi_minor);
@@ -215,8 +209,8 @@ i64 ceil_sqrt(i64 v) {
 }
 
 void circle_span(i64 y, i64 xa, i64 xb, std::uint8_t colour, DrawnBox& box) {
-    xa = max64(xa, 0);
-    xb = min64(xb, MAX_X);
+    xa = std::max<i64>(xa, 0);
+    xb = std::min<i64>(xb, MAX_X);
     if (xa > xb)
         return;
     std::uint8_t* row = screen.pixels[y];
@@ -236,7 +230,7 @@ void thin_circle_row(i64 cx, i64 y, i64 dist, i64 r, std::uint8_t colour, DrawnB
     // and t^2 + dist^2 + dist >= r^2.
     i64 below = r2 - dist2 + dist;
     if (below > 0) {
-        i64 tb = min64(dist, floor_sqrt(below - 1));
+        i64 tb = std::min<i64>(dist, floor_sqrt(below - 1));
         i64 above = r2 - dist2 - dist;
         i64 ta = above > 0 ? ceil_sqrt(above) : 0;
         if (ta <= tb) {
@@ -390,8 +384,8 @@ void circle(int x, int y, int radius) {
         return;
     }
     const i64 reach = thick ? r + 1 : r;
-    const i64 top = max64(0, cy - reach);
-    const i64 bottom = min64(MAX_Y, cy + reach);
+    const i64 top = std::max<i64>(0, cy - reach);
+    const i64 bottom = std::min<i64>(MAX_Y, cy + reach);
     DrawnBox box;
     for (i64 row = top; row <= bottom; row++) {
         i64 dist = row > cy ? row - cy : cy - row;
