@@ -129,7 +129,7 @@ TEST_F(DriverTest, PagingForwardAndBackStaysWithinTheScreens) {
         for (int key : c.keys) headless::key_at(t += 500, key);
         auto outcome = run_program();
         ASSERT_EQ(outcome.kind, testing::RunOutcome::Ended) << c.name;
-        EXPECT_EQ(outcome.where, "waiting in a key poll") << c.name;
+        EXPECT_EQ(outcome.where, "waiting in delay") << c.name << ": the page prompt's idle loop";
         EXPECT_EQ(result_screen_shown(), c.screen) << c.name;
     }
 }
