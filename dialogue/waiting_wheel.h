@@ -10,7 +10,11 @@ namespace vantorel {
 // next angles. Degrees, counter-clockwise.
 extern std::int16_t wheel_angles[6];
 
-// Turns the wheel until a key is waiting; the key is left for the caller.
+// Seeds the random generator with the clock, cut to 16 bits.
+void seed_from_clock();
+
+// Turns the wheel until a key is waiting and returns kbhit's value; the key
+// is left for the caller. Moves the current position and changes the colour.
 int idle_wheel();
 
 // 1: draws the chain at the next angles in magenta; 0: erases it at the
