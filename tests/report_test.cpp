@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cmath>
 #include <complex>
 #include <cstdio>
@@ -652,7 +654,9 @@ std::string report_binary() {
 }
 
 RunResult run_binary(const std::string& args) {
-    const std::string err_path = ::testing::TempDir() + "vantorel_report_stderr.txt";
+    // One file per test process: CTest runs the tests of this program in parallel.
+    const std::string err_path =
+        ::testing::TempDir() + "vantorel_report_stderr_" + std::to_string(getpid()) + ".txt";
     const std::string command = report_binary() + " " + args + " 2>" + err_path;
     RunResult result{-1, "", ""};
     FILE* pipe = popen(command.c_str(), "r");
