@@ -14,6 +14,7 @@ constexpr std::string_view LOAD_ALLOWED =
     "open, short, R, R+jX or R-jX with whole numbers R from 1 to 32767 and X from "
     "-32767 to 32767 (e.g. 100+j50)";
 constexpr std::string_view FORMAT_ALLOWED = "text, csv or json";
+constexpr std::string_view SCREENS_ALLOWED = "a folder to write screen-1.png to screen-4.png into";
 
 // Digit strings longer than this are out of range whatever they hold; the
 // cap keeps the accumulated value far from overflow.
@@ -153,6 +154,14 @@ std::string parse_format(std::string_view value, ReportOptions* options) {
     return "";
 }
 
+std::string parse_screens(std::string_view value, ReportOptions* options) {
+    if (value.empty()) {
+        return "--screens value is empty; use " + std::string(SCREENS_ALLOWED);
+    }
+    options->screens_dir = std::string(value);
+    return "";
+}
+
 using ValueParser = std::string (*)(std::string_view, ReportOptions*);
 
 struct ValueOption {
@@ -166,6 +175,7 @@ const ValueOption VALUE_OPTIONS[] = {
     {"--z0", Z0_ALLOWED, parse_z0},
     {"--load", LOAD_ALLOWED, parse_load},
     {"--format", FORMAT_ALLOWED, parse_format},
+    {"--screens", SCREENS_ALLOWED, parse_screens},
 };
 
 } // namespace
@@ -222,6 +232,7 @@ ParsedArgs parse_report_args(const std::vector<std::string>& args) {
 
 std::string report_usage() {
     return "Usage: vantorel-report [--z0 OHMS] [--load open|short|R+jX] [--format text|csv|json]\n"
+           "                      [--screens DIR]\n"
            "\n"
            "Analyses a lossless line one wavelength long that ends in a load, at nine\n"
            "points an eighth of a wavelength apart, and prints the incident, reflected\n"
@@ -234,6 +245,8 @@ std::string report_usage() {
            "                   numbers R from 1 to 32767 and X from -32767 to 32767\n"
            "                   (default 50+j0)\n"
            "  --format FORMAT  text (default), csv (one row per point) or json (everything)\n"
+           "  --screens DIR    write the four result screens as DIR/screen-1.png to\n"
+           "                   DIR/screen-4.png instead of printing (DIR is created)\n"
            "  --help           show this help\n"
            "  --version        show the version\n"
            "\n"

@@ -19,6 +19,7 @@ struct ReportOptions {
     ReportFormat format = ReportFormat::TEXT;
     bool show_help = false;
     bool show_version = false;
+    std::string screens_dir; // non-empty: render the result screens there instead of printing
 };
 
 struct ParsedArgs {

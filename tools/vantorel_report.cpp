@@ -1,6 +1,7 @@
 // vantorel-report: prints the line model's numbers for one line and load.
 #include "tools/report_args.h"
 #include "tools/report_format.h"
+#include "tools/report_screens.h"
 #include "tools/report_values.h"
 
 #include <cstdio>
@@ -19,6 +20,13 @@ int main(int argc, char** argv) {
         out = vantorel::report_usage();
     } else if (parsed.options.show_version) {
         out = vantorel::report_version();
+    } else if (!parsed.options.screens_dir.empty()) {
+        vantorel::run_report_analysis(parsed.options);
+        std::string error;
+        if (!vantorel::write_report_screens(parsed.options.screens_dir, &error)) {
+            std::fprintf(stderr, "vantorel-report: %s\n", error.c_str());
+            return 2;
+        }
     } else {
         vantorel::run_report_analysis(parsed.options);
         out = vantorel::format_report(parsed.options);
