@@ -30,7 +30,8 @@ void page_result_screens() {
         std::int16_t step = page_prompt();
         flush_keyboard();
         screen_number = static_cast<std::int16_t>(screen_number + step);
-        if (screen_number == 0) screen_number = 1;
+        if (screen_number == 0)
+            screen_number = 1;
     }
 }
 

@@ -9,7 +9,8 @@ namespace vantorel {
 
 void check_graph_result() {
     int result = graphresult();
-    if (result == GR_OK) return;
+    if (result == GR_OK)
+        return;
     std::printf("Graphics error: %s\n", grapherrormsg(result));
     std::fflush(stdout);
     exit(1);
@@ -28,7 +29,8 @@ void start_graphics() {
     check_graph_result();
     initgraph(&driver, &mode, "");
     check_graph_result();
-    if (getmaxy() == 479) return;
+    if (getmaxy() == 479)
+        return;
     closegraph();
     std::printf("You do not have VGA, program terminated.\n");
     std::fflush(stdout);

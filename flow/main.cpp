@@ -1,3 +1,5 @@
 #include "flow/driver.h"
 
-int main() { return vantorel::vantorel_main(); }
+int main() {
+    return vantorel::vantorel_main();
+}

@@ -22,7 +22,9 @@ KeyBuffer keys;
 std::int64_t last_empty_poll_us = 0;
 unsigned long random_state = 1;
 
-bool key_waiting() { return keys.pending_scan >= 0 || keys.count > 0; }
+bool key_waiting() {
+    return keys.pending_scan >= 0 || keys.count > 0;
+}
 
 int take_key() {
     if (keys.pending_scan >= 0) {
@@ -34,7 +36,8 @@ int take_key() {
     int scan = keys.scan[keys.head];
     keys.head = (keys.head + 1) % KEY_BUFFER_SIZE;
     keys.count--;
-    if (code == 0) keys.pending_scan = scan;
+    if (code == 0)
+        keys.pending_scan = scan;
     return code;
 }
 
@@ -43,7 +46,8 @@ int take_key() {
 const char* console_wait_reason = "";
 
 bool console_queue_key(int code, int scan) {
-    if (keys.count >= KEY_BUFFER_SIZE) return false;
+    if (keys.count >= KEY_BUFFER_SIZE)
+        return false;
     int tail = (keys.head + keys.count) % KEY_BUFFER_SIZE;
     keys.code[tail] = code & 0xFF;
     keys.scan[tail] = scan & 0xFF;
@@ -60,14 +64,16 @@ void reset_console() {
 
 int kbhit() {
     host_poll_input();
-    if (key_waiting()) return 1;
+    if (key_waiting())
+        return 1;
     // A poll that finds nothing is where the program waits: show what it drew,
     // and keep loops that poll without a delay at the pace of the original
     // machine, on which drawing took time.
     console_wait_reason = "a key poll";
     show_screen(true);
     std::int64_t due = last_empty_poll_us + EMPTY_POLL_INTERVAL_US;
-    if (host_now_us() < due) host_sleep_until(due);
+    if (host_now_us() < due)
+        host_sleep_until(due);
     last_empty_poll_us = host_now_us();
     host_poll_input();
     return key_waiting() ? 1 : 0;
@@ -92,13 +98,18 @@ void delay(unsigned milliseconds) {
     std::int64_t due = host_now_us() + static_cast<std::int64_t>(milliseconds) * 1000;
     for (;;) {
         host_poll_input();
-        if (host_now_us() >= due) break;
+        if (host_now_us() >= due)
+            break;
         host_sleep_until(due);
     }
 }
 
-void sound(unsigned hertz) { host_tone(hertz); }
-void nosound() { host_tone(0); }
+void sound(unsigned hertz) {
+    host_tone(hertz);
+}
+void nosound() {
+    host_tone(0);
+}
 
 // The classic linear congruential generator, 15 bits of output.
 int rand() {
@@ -106,14 +117,19 @@ int rand() {
     return static_cast<int>((random_state >> 16) & 0x7FFF);
 }
 
-void srand(unsigned seed) { random_state = seed; }
+void srand(unsigned seed) {
+    random_state = seed;
+}
 
 std::time_t time(std::time_t* out) {
     auto now = static_cast<std::time_t>(host_wall_seconds());
-    if (out != nullptr) *out = now;
+    if (out != nullptr)
+        *out = now;
     return now;
 }
 
-void exit(int status) { host_exit(status); }
+void exit(int status) {
+    host_exit(status);
+}
 
 } // namespace vantorel

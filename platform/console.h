@@ -11,8 +11,8 @@ namespace vantorel {
 
 constexpr int RAND_LIMIT = 32767;
 
-int kbhit();   // non-zero while a keystroke is waiting; consumes nothing
-int getch();   // next key value, waiting for one; two-part keys give 0, then the scan code
+int kbhit(); // non-zero while a keystroke is waiting; consumes nothing
+int getch(); // next key value, waiting for one; two-part keys give 0, then the scan code
 void delay(unsigned milliseconds);
 void sound(unsigned hertz);
 void nosound();

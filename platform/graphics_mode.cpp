@@ -52,8 +52,10 @@ void initgraph(int* driver, int* mode, const char* /*path*/) {
         return;
     }
     max_y = lines - 1;
-    if (driver != nullptr) *driver = VGA_DRIVER;
-    if (mode != nullptr) *mode = lines >= 480 ? VGA_HI : VGA_MED;
+    if (driver != nullptr)
+        *driver = VGA_DRIVER;
+    if (mode != nullptr)
+        *mode = lines >= 480 ? VGA_HI : VGA_MED;
     reset_screen_state();
     screen.open = true;
     screen.result = GR_OK;
@@ -61,7 +63,8 @@ void initgraph(int* driver, int* mode, const char* /*path*/) {
 }
 
 void closegraph() {
-    if (!screen.open) return;
+    if (!screen.open)
+        return;
     screen.open = false;
     host_close();
 }
@@ -97,7 +100,11 @@ const char* grapherrormsg(int code) {
     }
 }
 
-int getmaxx() { return 639; }
-int getmaxy() { return max_y; }
+int getmaxx() {
+    return 639;
+}
+int getmaxy() {
+    return max_y;
+}
 
 } // namespace vantorel

@@ -9,10 +9,10 @@
 namespace vantorel::headless {
 
 struct Options {
-    int display_lines = 480;      // lines the display offers; 350 is an older adapter
-    bool display_present = true;  // false: opening graphics fails
-    bool audio = true;            // false: no audio device, tones are not played
-    int registration_fault = 0;   // non-zero: every registration fails with this code
+    int display_lines = 480;             // lines the display offers; 350 is an older adapter
+    bool display_present = true;         // false: opening graphics fails
+    bool audio = true;                   // false: no audio device, tones are not played
+    int registration_fault = 0;          // non-zero: every registration fails with this code
     std::int64_t idle_limit_ms = 120000; // a timed wait this long after the last key ends the run
     std::int64_t wall_clock_start = 1767225600; // what time() reports at virtual time 0
 };

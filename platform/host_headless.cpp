@@ -64,10 +64,12 @@ bool host_open(int* lines, char* reason, int reason_size) {
     return true;
 }
 
-void host_close() { host.open = false; }
+void host_close() {
+    host.open = false;
+}
 
-void host_show(const std::uint8_t* /*pixels*/, const std::uint8_t palette[16], DirtyRect /*changed*/,
-               bool /*waiting*/) {
+void host_show(const std::uint8_t* /*pixels*/, const std::uint8_t palette[16],
+               DirtyRect /*changed*/, bool /*waiting*/) {
     host.shows++;
     for (int i = 0; i < 16; i++) {
         if (palette[i] != host.shown_palette[i]) {
@@ -82,11 +84,14 @@ void host_poll_input() {
            host.script[host.next_key].time_us <= host.clock_us) {
         const ScriptedKey& key = host.script[host.next_key++];
         host.last_key_us = key.time_us;
-        if (!console_queue_key(key.code, key.scan)) host.dropped++;
+        if (!console_queue_key(key.code, key.scan))
+            host.dropped++;
     }
 }
 
-std::int64_t host_now_us() { return host.clock_us; }
+std::int64_t host_now_us() {
+    return host.clock_us;
+}
 
 void host_sleep_until(std::int64_t time_us) {
     if (host.next_key >= host.script.size() &&
@@ -97,7 +102,8 @@ void host_sleep_until(std::int64_t time_us) {
 }
 
 void host_wait_key(std::int64_t until_us) {
-    if (host.next_key >= host.script.size()) end_run();
+    if (host.next_key >= host.script.size())
+        end_run();
     host.clock_us = std::max(host.clock_us, std::min(until_us, host.script[host.next_key].time_us));
 }
 
@@ -106,15 +112,19 @@ std::int64_t host_wall_seconds() {
 }
 
 void host_tone(unsigned hertz) {
-    if (!host.options.audio) return;
+    if (!host.options.audio)
+        return;
     if (host.tone_hertz != 0) {
-        host.tones.push_back({host.tone_hertz, host.tone_start_us, host.clock_us - host.tone_start_us});
+        host.tones.push_back(
+            {host.tone_hertz, host.tone_start_us, host.clock_us - host.tone_start_us});
     }
     host.tone_hertz = hertz;
     host.tone_start_us = host.clock_us;
 }
 
-int host_registration_fault() { return host.options.registration_fault; }
+int host_registration_fault() {
+    return host.options.registration_fault;
+}
 
 void host_exit(int status) {
     host.open = false;
@@ -134,8 +144,12 @@ void reset(const Options& options) {
     reset_console();
 }
 
-void key_at(std::int64_t time_ms, int value) { add_key(time_ms, value, 0); }
-void extended_key_at(std::int64_t time_ms, int scan) { add_key(time_ms, 0, scan); }
+void key_at(std::int64_t time_ms, int value) {
+    add_key(time_ms, value, 0);
+}
+void extended_key_at(std::int64_t time_ms, int scan) {
+    add_key(time_ms, 0, scan);
+}
 
 void text_at(std::int64_t time_ms, const char* text, std::int64_t gap_ms) {
     for (std::int64_t i = 0; text[i] != '\0'; i++) {
@@ -143,16 +157,31 @@ void text_at(std::int64_t time_ms, const char* text, std::int64_t gap_ms) {
     }
 }
 
-int dropped_keys() { return host.dropped; }
-bool script_done() { return host.next_key >= host.script.size(); }
-std::int64_t now_us() { return host.clock_us; }
-std::int64_t now_ms() { return host.clock_us / 1000; }
-const std::vector<Tone>& tones() { return host.tones; }
-const std::vector<PaletteChange>& palette_changes() { return host.palette_changes; }
-int shows() { return host.shows; }
+int dropped_keys() {
+    return host.dropped;
+}
+bool script_done() {
+    return host.next_key >= host.script.size();
+}
+std::int64_t now_us() {
+    return host.clock_us;
+}
+std::int64_t now_ms() {
+    return host.clock_us / 1000;
+}
+const std::vector<Tone>& tones() {
+    return host.tones;
+}
+const std::vector<PaletteChange>& palette_changes() {
+    return host.palette_changes;
+}
+int shows() {
+    return host.shows;
+}
 
 int pixel(int x, int y) {
-    if (x < 0 || y < 0 || x > 639 || y > 479) return -1;
+    if (x < 0 || y < 0 || x > 639 || y > 479)
+        return -1;
     return screen.pixels[y][x];
 }
 

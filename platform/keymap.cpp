@@ -10,7 +10,9 @@ constexpr int ALT_LETTER_SCAN[26] = {
     49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44, // N to Z
 };
 
-int lower(int c) { return (c >= 'A' && c <= 'Z') ? c - 'A' + 'a' : c; }
+int lower(int c) {
+    return (c >= 'A' && c <= 'Z') ? c - 'A' + 'a' : c;
+}
 
 } // namespace
 
@@ -60,17 +62,22 @@ PcKey translate_key(const KeyPress& press) {
     int c = static_cast<unsigned char>(press.character);
     if (press.alt) {
         int l = lower(c);
-        if (l >= 'a' && l <= 'z') return {0, ALT_LETTER_SCAN[l - 'a']};
-        if (c >= '1' && c <= '9') return {0, 120 + (c - '1')};
-        if (c == '0') return {0, 129};
+        if (l >= 'a' && l <= 'z')
+            return {0, ALT_LETTER_SCAN[l - 'a']};
+        if (c >= '1' && c <= '9')
+            return {0, 120 + (c - '1')};
+        if (c == '0')
+            return {0, 129};
         return none;
     }
     if (press.ctrl) {
         int l = lower(c);
-        if (l >= 'a' && l <= 'z') return {l - 'a' + 1, 0};
+        if (l >= 'a' && l <= 'z')
+            return {l - 'a' + 1, 0};
         return none;
     }
-    if (c < 32 || c > 126) return none;
+    if (c < 32 || c > 126)
+        return none;
     return {c, 0};
 }
 

@@ -6,7 +6,7 @@
 namespace vantorel {
 
 enum class HostKey {
-    None, // a key with no PC value (shift alone, media keys, ...)
+    None,      // a key with no PC value (shift alone, media keys, ...)
     Character, // a printable character: see KeyPress::character
     Backspace,
     Tab,
@@ -23,7 +23,18 @@ enum class HostKey {
     PageDown,
     Insert,
     Delete,
-    F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
+    F1,
+    F2,
+    F3,
+    F4,
+    F5,
+    F6,
+    F7,
+    F8,
+    F9,
+    F10,
+    F11,
+    F12,
 };
 
 struct KeyPress {

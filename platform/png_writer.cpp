@@ -17,9 +17,11 @@ void palette_rgb(int value, std::uint8_t rgb[3]) {
 namespace {
 
 void set_error(std::string* error, const char* what, const char* path) {
-    if (error == nullptr) return;
+    if (error == nullptr)
+        return;
     *error = std::string(what) + " " + path;
-    if (errno != 0) *error += std::string(": ") + std::strerror(errno);
+    if (errno != 0)
+        *error += std::string(": ") + std::strerror(errno);
 }
 
 } // namespace

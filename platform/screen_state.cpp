@@ -6,8 +6,7 @@ namespace vantorel {
 
 ScreenState screen;
 
-const std::uint8_t STARTUP_PALETTE[16] = {0,  1,  2,  3,  4,  5,  20, 7,
-                                          56, 57, 58, 59, 60, 61, 62, 63};
+const std::uint8_t STARTUP_PALETTE[16] = {0, 1, 2, 3, 4, 5, 20, 7, 56, 57, 58, 59, 60, 61, 62, 63};
 
 void reset_screen_state() {
     unsigned fonts = screen.registered_fonts;
@@ -30,7 +29,8 @@ void reset_screen_state() {
 }
 
 void show_screen(bool waiting) {
-    if (!screen.open) return;
+    if (!screen.open)
+        return;
     host_show(&screen.pixels[0][0], screen.palette, screen.dirty, waiting);
     screen.dirty = {1, 1, 0, 0};
 }

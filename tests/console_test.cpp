@@ -29,16 +29,19 @@ TEST_F(ConsoleTest, KeysArriveInOrderAndTwoPartKeysGiveTwoValues) {
 
 TEST_F(ConsoleTest, KbhitConsumesNothing) {
     headless::key_at(0, 'x');
-    for (int i = 0; i < 5; i++) EXPECT_NE(kbhit(), 0);
+    for (int i = 0; i < 5; i++)
+        EXPECT_NE(kbhit(), 0);
     EXPECT_EQ(getch(), 'x');
 }
 
 TEST_F(ConsoleTest, BufferHoldsFifteenKeystrokesAndDropsTheRest) {
-    for (int i = 0; i < 20; i++) headless::key_at(0, 'a' + i);
+    for (int i = 0; i < 20; i++)
+        headless::key_at(0, 'a' + i);
     headless::extended_key_at(0, 59); // a full buffer loses a two-part key whole
     kbhit();
     EXPECT_EQ(headless::dropped_keys(), 6);
-    for (int i = 0; i < KEY_BUFFER_SIZE; i++) EXPECT_EQ(getch(), 'a' + i);
+    for (int i = 0; i < KEY_BUFFER_SIZE; i++)
+        EXPECT_EQ(getch(), 'a' + i);
     EXPECT_EQ(kbhit(), 0);
     // Room again once read.
     EXPECT_TRUE(console_queue_key('z', 0));
@@ -70,8 +73,10 @@ TEST_F(ConsoleTest, DelaySleepsExactlyOnTheVirtualClock) {
 TEST_F(ConsoleTest, EmptyPollsArePacedButPollsAfterADelayAreNot) {
     headless::key_at(60000, 'q'); // keeps the run alive
     std::int64_t start = headless::now_us();
-    for (int i = 0; i < 250; i++) kbhit();
-    EXPECT_EQ(headless::now_us() - start, 249 * EMPTY_POLL_INTERVAL_US) << "the first poll does not wait";
+    for (int i = 0; i < 250; i++)
+        kbhit();
+    EXPECT_EQ(headless::now_us() - start, 249 * EMPTY_POLL_INTERVAL_US)
+        << "the first poll does not wait";
 
     // A loop that already waits 5 ms between polls is not slowed further.
     start = headless::now_us();
@@ -104,14 +109,16 @@ TEST_F(ConsoleTest, RandStaysInFifteenBitsAndRepeatsForASeed) {
         int r = rand();
         ASSERT_GE(r, 0);
         ASSERT_LE(r, RAND_LIMIT);
-        if (i < 8) first[i] = r;
+        if (i < 8)
+            first[i] = r;
         low = r < low ? r : low;
         high = r > high ? r : high;
     }
     EXPECT_LT(low, 10);
     EXPECT_GT(high, 32757);
     srand(1234);
-    for (int v : first) EXPECT_EQ(rand(), v);
+    for (int v : first)
+        EXPECT_EQ(rand(), v);
 }
 
 TEST_F(ConsoleTest, TonesAreRecordedWithTheirLength) {

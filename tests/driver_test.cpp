@@ -40,7 +40,8 @@ int result_screen_shown() {
     int found = 0;
     for (int n = 1; n <= 4 && found == 0; n++) {
         draw_plot_screen(static_cast<std::int16_t>(n));
-        if (std::memcmp(shown, screen.pixels, 640 * 460) == 0) found = n;
+        if (std::memcmp(shown, screen.pixels, 640 * 460) == 0)
+            found = n;
     }
     std::memcpy(screen.pixels, shown, sizeof shown);
     return found;
@@ -51,7 +52,8 @@ int result_screen_shown() {
 int grey_backgrounds() {
     int n = 0;
     for (const auto& change : headless::palette_changes()) {
-        if (change.entry == 0 && change.value == 7) n++;
+        if (change.entry == 0 && change.value == 7)
+            n++;
     }
     return n;
 }
@@ -68,7 +70,8 @@ class DriverTest : public ::testing::Test {
 
 TEST_F(DriverTest, AWholePassEndsWithStatusZeroAndGraphicsClosed) {
     script_title_and_no_no();
-    for (int i = 0; i < 4; i++) headless::key_at(FIRST_SCREEN_MS + 1000 * i, SPACE);
+    for (int i = 0; i < 4; i++)
+        headless::key_at(FIRST_SCREEN_MS + 1000 * i, SPACE);
     headless::key_at(FIRST_SCREEN_MS + 5000, 'x');
     ::testing::internal::CaptureStdout();
     auto outcome = run_program();
@@ -103,7 +106,8 @@ TEST_F(DriverTest, KeysTypedDuringStandByNeverReachTheFirstPrompt) {
 
 TEST_F(DriverTest, OnePromptMovesAtMostOneScreen) {
     script_title_and_no_no();
-    for (int i = 0; i < 6; i++) headless::key_at(FIRST_SCREEN_MS, SPACE);
+    for (int i = 0; i < 6; i++)
+        headless::key_at(FIRST_SCREEN_MS, SPACE);
     auto outcome = run_program();
     ASSERT_EQ(outcome.kind, testing::RunOutcome::Ended);
     EXPECT_EQ(result_screen_shown(), 2);
@@ -126,7 +130,8 @@ TEST_F(DriverTest, PagingForwardAndBackStaysWithinTheScreens) {
         SetUp();
         script_title_and_no_no();
         std::int64_t t = FIRST_SCREEN_MS;
-        for (int key : c.keys) headless::key_at(t += 500, key);
+        for (int key : c.keys)
+            headless::key_at(t += 500, key);
         auto outcome = run_program();
         ASSERT_EQ(outcome.kind, testing::RunOutcome::Ended) << c.name;
         EXPECT_EQ(outcome.where, "waiting in delay") << c.name << ": the page prompt's idle loop";
@@ -136,7 +141,8 @@ TEST_F(DriverTest, PagingForwardAndBackStaysWithinTheScreens) {
 
 TEST_F(DriverTest, SpaceOnScreenFourShowsTheClosingScreen) {
     script_title_and_no_no();
-    for (int i = 0; i < 4; i++) headless::key_at(FIRST_SCREEN_MS + 500 * i, SPACE);
+    for (int i = 0; i < 4; i++)
+        headless::key_at(FIRST_SCREEN_MS + 500 * i, SPACE);
     auto outcome = run_program();
     ASSERT_EQ(outcome.kind, testing::RunOutcome::Ended);
     EXPECT_EQ(grey_backgrounds(), 2) << "the closing screen's grey background is up";
@@ -150,14 +156,19 @@ TEST_F(DriverTest, YesRestartsAtTheQuestionsAndAnyOtherKeyEnds) {
         int scan;
         bool restarts;
     } cases[] = {
-        {"y", 'y', 0, true},        {"Y", 'Y', 0, true},     {"n", 'n', 0, false},
-        {"Enter", 13, 0, false},    {"Escape", 27, 0, false}, {"Space", SPACE, 0, false},
+        {"y", 'y', 0, true},
+        {"Y", 'Y', 0, true},
+        {"n", 'n', 0, false},
+        {"Enter", 13, 0, false},
+        {"Escape", 27, 0, false},
+        {"Space", SPACE, 0, false},
         {"Alt+Y (two-part)", 0, 21, false},
     };
     for (const Case& c : cases) {
         SetUp();
         script_title_and_no_no();
-        for (int i = 0; i < 4; i++) headless::key_at(FIRST_SCREEN_MS + 500 * i, SPACE);
+        for (int i = 0; i < 4; i++)
+            headless::key_at(FIRST_SCREEN_MS + 500 * i, SPACE);
         if (c.key == 0) {
             headless::extended_key_at(FIRST_SCREEN_MS + 3000, c.scan);
         } else {
@@ -169,7 +180,8 @@ TEST_F(DriverTest, YesRestartsAtTheQuestionsAndAnyOtherKeyEnds) {
             ASSERT_EQ(outcome.kind, testing::RunOutcome::Ended) << c.name;
             EXPECT_EQ(grey_backgrounds(), 2) << c.name;
             EXPECT_EQ(screen.palette[0], 0) << c.name;
-            EXPECT_GT(testing::count_colour(15, 0, 252, 639, 479), 0) << c.name << ": question text";
+            EXPECT_GT(testing::count_colour(15, 0, 252, 639, 479), 0)
+                << c.name << ": question text";
         } else {
             EXPECT_EQ(outcome.kind, testing::RunOutcome::Returned) << c.name;
             EXPECT_EQ(outcome.status, 0) << c.name;
@@ -184,7 +196,8 @@ TEST_F(DriverTest, TwoPassesWithDifferentLoadsShowTheirOwnResults) {
     headless::key_at(200, 'n');
     headless::key_at(300, 'y');
     headless::key_at(400, 'o');
-    for (int i = 0; i < 4; i++) headless::key_at(FIRST_SCREEN_MS + 500 * i, SPACE);
+    for (int i = 0; i < 4; i++)
+        headless::key_at(FIRST_SCREEN_MS + 500 * i, SPACE);
     headless::key_at(FIRST_SCREEN_MS + 2000, 'y');
     // Second pass: 75 ohms into 100 + j50.
     std::int64_t t = FIRST_SCREEN_MS + 2500;
@@ -195,7 +208,8 @@ TEST_F(DriverTest, TwoPassesWithDifferentLoadsShowTheirOwnResults) {
     headless::text_at(t += 100, "100\r", 50);
     headless::text_at(t += 500, "50\r", 50);
     t += 2000;
-    for (int i = 0; i < 4; i++) headless::key_at(t + 500 * i, SPACE);
+    for (int i = 0; i < 4; i++)
+        headless::key_at(t + 500 * i, SPACE);
     headless::key_at(t + 3000, 'n');
     auto outcome = run_program();
     ASSERT_EQ(outcome.kind, testing::RunOutcome::Returned) << outcome.where;

@@ -12,8 +12,8 @@ namespace {
 struct Case {
     const char* name;
     headless::Options options;
-    int status;          // -1: start_graphics returns
-    const char* output;  // what reaches standard output (prefix for errors)
+    int status;         // -1: start_graphics returns
+    const char* output; // what reaches standard output (prefix for errors)
     bool whole_line;
 };
 

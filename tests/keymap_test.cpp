@@ -13,10 +13,18 @@ struct Case {
     int scan;
 };
 
-KeyPress ch(char c) { return {HostKey::Character, c, false, false}; }
-KeyPress ctrl(char c) { return {HostKey::Character, c, true, false}; }
-KeyPress alt(char c) { return {HostKey::Character, c, false, true}; }
-KeyPress key(HostKey k) { return {k, 0, false, false}; }
+KeyPress ch(char c) {
+    return {HostKey::Character, c, false, false};
+}
+KeyPress ctrl(char c) {
+    return {HostKey::Character, c, true, false};
+}
+KeyPress alt(char c) {
+    return {HostKey::Character, c, false, true};
+}
+KeyPress key(HostKey k) {
+    return {k, 0, false, false};
+}
 
 TEST(KeymapTest, TranslatesLikeThePcKeyboard) {
     const Case cases[] = {

@@ -47,7 +47,8 @@ TEST_F(PagePromptTest, HintAndBeepAfterEightyOneIdlePeriodsAndEveryEightyOneAfte
     int top = 480, bottom = -1, left = 640, right = -1;
     for (int y = 0; y < 480; y++) {
         for (int x = 0; x < 640; x++) {
-            if (headless::pixel(x, y) != YELLOW) continue;
+            if (headless::pixel(x, y) != YELLOW)
+                continue;
             top = std::min(top, y);
             bottom = std::max(bottom, y);
             left = std::min(left, x);

@@ -38,7 +38,8 @@ int count_colour(int colour, int x0, int y0, int x1, int y1) {
     int n = 0;
     for (int y = y0; y <= y1; y++) {
         for (int x = x0; x <= x1; x++) {
-            if (headless::pixel(x, y) == colour) n++;
+            if (headless::pixel(x, y) == colour)
+                n++;
         }
     }
     return n;
@@ -46,7 +47,8 @@ int count_colour(int colour, int x0, int y0, int x1, int y1) {
 
 void snapshot(const std::string& name) {
     const char* dir = std::getenv("VANTOREL_SNAPSHOT_DIR");
-    if (dir == nullptr || *dir == '\0') return;
+    if (dir == nullptr || *dir == '\0')
+        return;
     headless::write_png((std::string(dir) + "/" + name + ".png").c_str());
 }
 

@@ -15,8 +15,8 @@ void open_graphics(const headless::Options& options = {});
 // How a run of program code on the headless host ended.
 struct RunOutcome {
     enum Kind { Returned, Exited, Ended } kind = Returned;
-    int status = 0;       // exit status, or what the body returned
-    std::string where;    // for Ended: what the program was waiting in
+    int status = 0;    // exit status, or what the body returned
+    std::string where; // for Ended: what the program was waiting in
     std::int64_t time_us = 0;
 };
 
