@@ -1,0 +1,171 @@
+#!/bin/bash
+# End-to-end test of the desktop program: the real binary in a real window on
+# a virtual X server, driven by xdotool.
+# Usage: window_test.sh VANTOREL_BINARY X11_WINDOW_TOOL
+set -u
+
+program=${1:?usage: window_test.sh VANTOREL_BINARY X11_WINDOW_TOOL}
+tool=${2:?usage: window_test.sh VANTOREL_BINARY X11_WINDOW_TOOL}
+
+for needed in Xvfb xdotool; do
+    if ! command -v "$needed" >/dev/null; then
+        echo "window_test: $needed is not installed"
+        exit 1
+    fi
+done
+
+passed=0
+failed=0
+check() { # check DESCRIPTION COMMAND...
+    local what=$1
+    shift
+    if "$@"; then
+        passed=$((passed + 1))
+        echo "ok   $what"
+    else
+        failed=$((failed + 1))
+        echo "FAIL $what"
+    fi
+}
+
+work=$(mktemp -d)
+xvfb_pid=""
+app_pid=""
+cleanup() {
+    [ -n "$app_pid" ] && kill -KILL "$app_pid" 2>/dev/null
+    [ -n "$xvfb_pid" ] && kill -TERM "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+# ---- Without a display: one line on standard output, status 1 ----
+
+env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "$program" >"$work/out" 2>"$work/err"
+status=$?
+check "without a display the program exits with status 1 (got $status)" test "$status" -eq 1
+check "without a display it prints one line" test "$(wc -l <"$work/out")" -eq 1
+check "that line starts \"Graphics error: \"" grep -q '^Graphics error: ' "$work/out"
+sed 's/^/     /' "$work/out"
+
+# ---- A virtual X server on a display number it picks itself ----
+
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+for _ in $(seq 100); do
+    [ -s "$work/display" ] && break
+    sleep 0.1
+done
+if [ ! -s "$work/display" ]; then
+    echo "window_test: Xvfb did not start"
+    cat "$work/xvfb.log"
+    exit 1
+fi
+export DISPLAY=":$(head -n 1 "$work/display")"
+unset WAYLAND_DISPLAY SDL_VIDEODRIVER
+
+start_program() { # start_program: runs the program in the background, sets app_pid
+    "$program" >"$work/out" 2>"$work/err" &
+    app_pid=$!
+}
+
+window="" # set by find_window
+find_window() {
+    window=""
+    for _ in $(seq 100); do
+        window=$(xdotool search --all --pid "$app_pid" --name '^Vantorel$' 2>/dev/null | head -n 1)
+        [ -n "$window" ] && break
+        sleep 0.1
+    done
+    [ -n "$window" ] && xdotool windowfocus --sync "$window" 2>/dev/null
+    [ -n "$window" ]
+}
+
+running() { kill -0 "$app_pid" 2>/dev/null; }
+
+exit_status="" # set by ended_within
+ended_within() { # ended_within SECONDS: true when the program has exited by then
+    for _ in $(seq $(($1 * 10))); do
+        if ! running; then
+            wait "$app_pid"
+            exit_status=$?
+            app_pid=""
+            return 0
+        fi
+        sleep 0.1
+    done
+    return 1
+}
+
+press() { # press KEY PAUSE: types one key into the window, then waits
+    xdotool key --clearmodifiers "$1"
+    sleep "$2"
+}
+
+yellow_pixels() { "$tool" count "$window" FFFF55 "$@"; }
+
+# ---- A whole run: title, questions, paging, the closing screen ----
+
+export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/audio.raw"
+start_program
+check "the window titled \"Vantorel\" opens" find_window
+geometry=$(xdotool getwindowgeometry "$window" 2>/dev/null | sed -n 's/.*Geometry: //p')
+check "the window is 640 x 480 on a 1280 x 1024 screen (got $geometry)" test "$geometry" = 640x480
+sleep 1
+press x 1     # ends the title
+press n 1     # no new line impedance
+press n 2     # no new load
+press space 1.5 # result screen 2
+bottom_before=$(yellow_pixels 0 440 640 40)
+sleep 9       # past the idle hint and its beep
+check "the program still runs at the page prompt" running
+bottom_after=$(yellow_pixels 0 440 640 40)
+check "the idle hint shows in yellow along the bottom ($bottom_before -> $bottom_after pixels)" \
+    test "$bottom_after" -gt "$bottom_before"
+small=$(yellow_pixels)
+xdotool windowmove --sync "$window" 0 0
+xdotool windowsize --sync "$window" 1280 1000
+sleep 1
+large=$(yellow_pixels)
+check "a 1280 x 1000 window shows the picture at twice the size ($small -> $large yellow pixels)" \
+    test "$large" -eq $((small * 4)) -a "$small" -gt 0
+press space 1 # result screen 3
+press space 1 # result screen 4
+press space 1 # the closing screen
+check "the program still runs at the closing screen" running
+press q 0     # any key but y ends the program
+check "a key on the closing screen ends the program" ended_within 5
+check "the program exits with status 0 (got $exit_status)" test "$exit_status" = 0
+check "nothing was written to standard output" test ! -s "$work/out"
+# The hint's 5 ms beep is 220 samples at 44.1 kHz, made up to whole audio
+# buffers of 256 samples while the tone is on: never lost, never much longer.
+check "the idle beep went to the audio device" test -s "$work/audio.raw"
+sounding=$(od -An -v -td2 -w2 "$work/audio.raw" 2>/dev/null | awk '$1 != 0' | wc -l)
+check "the idle beep played a short tone ($sounding samples at 44.1 kHz)" \
+    test "$sounding" -ge 200 -a "$sounding" -le 600
+unset SDL_AUDIODRIVER SDL_DISKAUDIOFILE
+
+# ---- Closing the window ends the program at once, with status 0 ----
+
+start_program
+check "the window opens again" find_window
+sleep 1
+"$tool" close "$window"
+check "closing the window at the title ends the program" ended_within 3
+check "the program exits with status 0 after its window was closed (got $exit_status)" \
+    test "$exit_status" = 0
+check "the window is gone" test -z "$(xdotool search --name '^Vantorel$' 2>/dev/null)"
+
+# ---- SIGTERM and SIGINT end it the same way ----
+
+for signal in TERM INT; do
+    start_program
+    find_window
+    press x 1
+    kill -s "$signal" "$app_pid"
+    check "SIG$signal ends the program" ended_within 3
+    check "the program exits with status 0 after SIG$signal (got $exit_status)" \
+        test "$exit_status" = 0
+done
+
+echo "$passed passed, $failed failed"
+[ "$failed" -eq 0 ]
