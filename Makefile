@@ -1,9 +1,12 @@
 # Plain entry points; CMake does the real work.
 BUILD ?= build
 SAN_BUILD ?= build-sanitize
+FUZZ_BUILD ?= build-fuzz
+BENCH_BUILD ?= build-bench
+FUZZ_SECONDS ?= 30
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all deps test-deps build run test test-fast test-sanitize install clean
+.PHONY: all deps test-deps build run test test-fast test-sanitize fuzz bench install clean
 
 all: build
 
@@ -20,8 +23,9 @@ build: deps
 run: build
 	./$(BUILD)/flow/vantorel
 
-# Every test, in a normal build and again with address and undefined-behaviour sanitizers.
-test: test-deps test-fast test-sanitize
+# Every test, in a normal build and again with address and undefined-behaviour
+# sanitizers, then both fuzzers for FUZZ_SECONDS each.
+test: test-deps test-fast test-sanitize fuzz
 
 test-fast:
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
@@ -34,8 +38,24 @@ test-sanitize:
 	ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 	  ctest --test-dir $(SAN_BUILD) --output-on-failure -j $(JOBS)
 
+# The fuzzers, built with clang, libFuzzer and the sanitizers; FUZZ_SECONDS each.
+fuzz: test-deps
+	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 \
+	  -DVANTOREL_FUZZ=ON -DVANTOREL_DESKTOP=OFF -DVANTOREL_TESTS=OFF
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_keys fuzz_graphics
+	./fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
+
+# Benchmarks of the model, the screens and whole headless passes, in the
+# build type the program ships in.
+bench: test-deps
+	cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DVANTOREL_BENCH=ON -DVANTOREL_DESKTOP=OFF -DVANTOREL_TESTS=OFF
+	cmake --build $(BENCH_BUILD) -j $(JOBS) --target vantorel_bench
+	./$(BENCH_BUILD)/bench/vantorel_bench
+
 install: build
 	cmake --install $(BUILD)
 
 clean:
-	rm -rf $(BUILD) $(SAN_BUILD)
+	rm -rf $(BUILD) $(SAN_BUILD) $(FUZZ_BUILD) $(BENCH_BUILD)

@@ -5,7 +5,7 @@ set -eu
 
 packages="cmake g++ make pkg-config libsdl2-dev libpng-dev hershey-fonts-data"
 if [ "${1:-run}" = test ]; then
-    packages="$packages googletest libgtest-dev xvfb xdotool"
+    packages="$packages googletest libgtest-dev xvfb xdotool clang-14 libclang-rt-14-dev libbenchmark-dev"
 fi
 
 missing=""

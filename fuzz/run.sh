@@ -1,0 +1,29 @@
+#!/bin/bash
+# Runs both fuzzers for a bounded time each, from the seed corpus and what
+# earlier runs in the same build folder found.
+# Usage: fuzz/run.sh BUILD_DIR SECONDS
+set -u
+build=${1:?usage: run.sh BUILD_DIR SECONDS}
+seconds=${2:?usage: run.sh BUILD_DIR SECONDS}
+here=$(cd "$(dirname "$0")" && pwd)
+
+failed=0
+for name in keys graphics; do
+    corpus="$build/fuzz/corpus-$name"
+    log="$build/fuzz/$name.log"
+    mkdir -p "$corpus"
+    # A key run is a whole program pass; give one input far more time than it needs.
+    "$build/fuzz/fuzz_$name" -max_total_time="$seconds" -timeout=30 -max_len=1024 \
+        -print_final_stats=1 -artifact_prefix="$build/fuzz/$name-" \
+        "$corpus" "$here/seeds/$name" >"$log" 2>&1
+    status=$?
+    runs=$(grep -o '^stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$')
+    if [ "$status" -eq 0 ]; then
+        echo "fuzz_$name: ${runs:-?} runs in ${seconds} s, nothing found"
+    else
+        failed=1
+        echo "fuzz_$name FAILED (status $status); the input is $build/fuzz/$name-*; log $log:"
+        grep -v -E '^#[0-9]+|^INFO:' "$log" | tail -n 60
+    fi
+done
+exit "$failed"
