@@ -96,6 +96,11 @@ struct SdlHost {
 
 SdlHost host;
 
+// The colour numbers that the window shows now, to find what really changed
+// inside a rectangle the layer reports: a palette change or a clear of a
+// clear screen marks everything and changes few pixels or none.
+std::uint8_t shown_pixels[HEIGHT][WIDTH];
+
 const std::chrono::steady_clock::time_point CLOCK_START = std::chrono::steady_clock::now();
 
 bool rect_empty(const DirtyRect& r) {
@@ -247,6 +252,38 @@ DirtyRect pixels_of_colours(const bool marked[16]) {
     return found;
 }
 
+// The part of a rectangle whose pixels differ from what the window shows.
+DirtyRect changed_pixels(const DirtyRect& r) {
+    DirtyRect found{1, 1, 0, 0};
+    if (rect_empty(r))
+        return found;
+    const std::size_t width = static_cast<std::size_t>(r.x1) - r.x0 + 1;
+    for (int y = r.y0; y <= r.y1; y++) {
+        const std::uint8_t* now = host.pixels + static_cast<std::ptrdiff_t>(y) * WIDTH;
+        const std::uint8_t* was = shown_pixels[y];
+        if (std::memcmp(now + r.x0, was + r.x0, width) == 0)
+            continue;
+        int x0 = r.x0;
+        while (now[x0] == was[x0])
+            x0++;
+        int x1 = r.x1;
+        while (now[x1] == was[x1])
+            x1--;
+        widen(&found, DirtyRect{x0, y, x1, y});
+    }
+    return found;
+}
+
+void remember_pixels(const DirtyRect& r) {
+    if (rect_empty(r))
+        return;
+    const std::size_t width = static_cast<std::size_t>(r.x1) - r.x0 + 1;
+    for (int y = r.y0; y <= r.y1; y++) {
+        std::memcpy(&shown_pixels[y][r.x0],
+                    host.pixels + static_cast<std::ptrdiff_t>(y) * WIDTH + r.x0, width);
+    }
+}
+
 // Takes on a changed palette. Only pixels of the changed colour numbers look
 // different, so only their extent needs drawing again.
 void take_palette() {
@@ -276,6 +313,8 @@ void present() {
         return;
     if (!update_layout())
         return;
+    if (!host.full_redraw)
+        host.pending = changed_pixels(host.pending);
     take_palette();
     if (!host.full_redraw && rect_empty(host.pending))
         return;
@@ -286,11 +325,13 @@ void present() {
     if (host.full_redraw) {
         SDL_FillRect(s, nullptr, host.black);
         draw_part(DirtyRect{0, 0, WIDTH - 1, HEIGHT - 1});
+        remember_pixels(DirtyRect{0, 0, WIDTH - 1, HEIGHT - 1});
         if (SDL_MUSTLOCK(s))
             SDL_UnlockSurface(s);
         result = SDL_UpdateWindowSurface(host.window);
     } else {
         SDL_Rect covered = draw_part(host.pending);
+        remember_pixels(host.pending);
         if (SDL_MUSTLOCK(s))
             SDL_UnlockSurface(s);
         if (covered.w > 0)
@@ -681,6 +722,10 @@ void host_show(const std::uint8_t* pixels, const std::uint8_t palette[16], Dirty
     host.palette = palette;
     if (host.window == nullptr)
         return;
+    changed.x0 = std::max(changed.x0, 0);
+    changed.y0 = std::max(changed.y0, 0);
+    changed.x1 = std::min(changed.x1, WIDTH - 1);
+    changed.y1 = std::min(changed.y1, HEIGHT - 1);
     widen(&host.pending, changed);
     if (!host.full_redraw && rect_empty(host.pending) && !palette_changed())
         return;

@@ -40,10 +40,20 @@ pid=$!
 sleep 2
 window=$(xdotool search --all --pid "$pid" --name '^Vantorel$' | head -n 1)
 xdotool windowfocus --sync "$window"
-echo "vantorel at the title:        $(share "$pid" "$seconds")"
+echo "title (rays between key polls):    $(share "$pid" "$seconds")"
 xdotool key x
 sleep 1
-echo "vantorel at the first prompt: $(share "$pid" "$seconds")"
+echo "questions (wheel, delay 5):         $(share "$pid" "$seconds")"
+xdotool key n
+sleep 1
+xdotool key n
+sleep 2
+echo "page prompt (delay 100, no change): $(share "$pid" "$seconds")"
+for _ in 1 2 3 4; do
+    xdotool key space
+    sleep 1
+done
+echo "closing screen (palette, delay 100): $(share "$pid" "$seconds")"
 kill "$pid"
 wait "$pid"
 

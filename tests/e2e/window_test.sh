@@ -1,11 +1,13 @@
 #!/bin/bash
 # End-to-end test of the desktop program: the real binary in a real window on
 # a virtual X server, driven by xdotool.
-# Usage: window_test.sh VANTOREL_BINARY X11_WINDOW_TOOL
+# Usage: window_test.sh VANTOREL_BINARY X11_WINDOW_TOOL KEY_ECHO
 set -u
 
-program=${1:?usage: window_test.sh VANTOREL_BINARY X11_WINDOW_TOOL}
-tool=${2:?usage: window_test.sh VANTOREL_BINARY X11_WINDOW_TOOL}
+usage="usage: window_test.sh VANTOREL_BINARY X11_WINDOW_TOOL KEY_ECHO"
+program=${1:?$usage}
+tool=${2:?$usage}
+key_echo=${3:?$usage}
 
 for needed in Xvfb xdotool; do
     if ! command -v "$needed" >/dev/null; then
@@ -63,8 +65,9 @@ fi
 export DISPLAY=":$(head -n 1 "$work/display")"
 unset WAYLAND_DISPLAY SDL_VIDEODRIVER
 
-start_program() { # start_program: runs the program in the background, sets app_pid
-    "$program" >"$work/out" 2>"$work/err" &
+start_program() { # start_program [BINARY]: runs it in the background, sets app_pid
+    [ -n "$app_pid" ] && kill -KILL "$app_pid" 2>/dev/null && wait "$app_pid" 2>/dev/null
+    "${1:-$program}" >"$work/out" 2>"$work/err" &
     app_pid=$!
 }
 
@@ -154,6 +157,23 @@ check "closing the window at the title ends the program" ended_within 3
 check "the program exits with status 0 after its window was closed (got $exit_status)" \
     test "$exit_status" = 0
 check "the window is gone" test -z "$(xdotool search --name '^Vantorel$' 2>/dev/null)"
+
+# ---- Keys arrive as the PC keyboard delivered them, each once ----
+
+# Plain characters keep their case; Ctrl+letter is 1 to 26; Alt+letter or
+# digit and the editing and function keys are 0 and a scan code. F11 and
+# Alt+Enter switch full screen and never reach the program; neither does
+# Ctrl with a digit, which has no value.
+start_program "$key_echo"
+find_window
+xdotool key --clearmodifiers --delay 80 a A shift+b ctrl+c alt+d alt+shift+e Return KP_Enter \
+    BackSpace Tab Up Delete F1 F10 F12 F11 F11 alt+Return alt+Return space minus alt+1 alt+0 \
+    ctrl+1 Escape
+ended_within 5
+typed=$(tr '\n' ' ' <"$work/out")
+expected="97 65 66 3 0 32 0 18 13 13 8 9 0 72 0 83 0 59 0 68 0 134 32 45 0 120 0 129 27 "
+check "keys give their PC values ($typed)" test "$typed" = "$expected"
+check "the key program exits with status 0 after Escape (got $exit_status)" test "$exit_status" = 0
 
 # ---- SIGTERM and SIGINT end it the same way ----
 
