@@ -118,44 +118,16 @@ void map_colours() {
     }
 }
 
-// The smallest rectangle holding every pixel whose colour number is marked.
-DirtyRect pixels_of_colours(const bool marked[16]) {
-    DirtyRect found{1, 1, 0, 0};
-    for (int y = 0; y < HEIGHT; y++) {
-        const std::uint8_t* row = host.pixels + static_cast<std::ptrdiff_t>(y) * WIDTH;
-        int x0 = 0;
-        while (x0 < WIDTH && !marked[row[x0] & 15])
-            x0++;
-        if (x0 == WIDTH)
-            continue;
-        int x1 = WIDTH - 1;
-        while (!marked[row[x1] & 15])
-            x1--;
-        widen(&found, DirtyRect{x0, y, x1, y});
-    }
-    return found;
-}
-
-// Takes on a changed palette. Only pixels of the changed colour numbers look
-// different, so only their extent is drawn again.
+// Takes on a changed palette: every pixel is shown again in its new colour.
 void take_palette() {
-    bool changed[16] = {};
-    bool any = false;
-    for (int i = 0; i < 16; i++) {
-        changed[i] = !host.palette_known || host.palette[i] != host.shown_palette[i];
-        any = any || changed[i];
-    }
-    if (!any)
+    if (host.palette_known &&
+        std::memcmp(host.palette, host.shown_palette, sizeof host.shown_palette) == 0) {
         return;
-    bool first = !host.palette_known;
+    }
     std::memcpy(host.shown_palette, host.palette, sizeof host.shown_palette);
     host.palette_known = true;
     map_colours();
-    if (first) {
-        widen(&host.pending, DirtyRect{0, 0, WIDTH - 1, HEIGHT - 1});
-    } else {
-        widen(&host.pending, pixels_of_colours(changed));
-    }
+    widen(&host.pending, DirtyRect{0, 0, WIDTH - 1, HEIGHT - 1});
 }
 
 void present() {

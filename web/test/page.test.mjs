@@ -3,9 +3,10 @@
 // result screens pixel for pixel, the keys that must stay on the page, the
 // program's end, and the size budget.
 //
-// Needs the built site (VANTOREL_WEB_SITE, default build-web/site), the
-// headless host's vantorel-report (VANTOREL_REPORT, default
-// build/tools/vantorel-report) and chromium on the PATH.
+// Needs the built site (VANTOREL_WEB_SITE, default build-web/site) with the
+// key echo page beside it (key-echo/), the headless host's vantorel-report
+// (VANTOREL_REPORT, default build-web-native/tools/vantorel-report) and
+// chromium on the PATH.
 import { after, before, describe, test } from "node:test";
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
@@ -22,7 +23,10 @@ import { startServer } from "./static-server.mjs";
 const HERE = path.dirname(fileURLToPath(import.meta.url));
 const ROOT = path.resolve(HERE, "../..");
 const SITE = path.resolve(process.env.VANTOREL_WEB_SITE ?? path.join(ROOT, "build-web/site"));
-const REPORT = path.resolve(process.env.VANTOREL_REPORT ?? path.join(ROOT, "build/tools/vantorel-report"));
+const KEY_ECHO = path.join(path.dirname(SITE), "key-echo");
+const REPORT = path.resolve(
+  process.env.VANTOREL_REPORT ?? path.join(ROOT, "build-web-native/tools/vantorel-report")
+);
 
 const WIDTH = 640;
 const HEIGHT = 480;
@@ -88,6 +92,16 @@ function installProbe() {
       }
       return { count, x: first % 640, y: Math.floor(first / 640) };
     },
+    // The colours inside rows y0 to y1, with their pixel counts.
+    colours(y0, y1) {
+      const data = this.pixels();
+      const found = {};
+      for (let i = y0 * 640 * 4; i < (y1 + 1) * 640 * 4; i += 4) {
+        const key = `${data[i]},${data[i + 1]},${data[i + 2]}`;
+        found[key] = (found[key] ?? 0) + 1;
+      }
+      return found;
+    },
     // Pixels of one RGB colour inside rows y0 to y1.
     count(rgb, y0 = 0, y1 = 479) {
       const data = this.pixels();
@@ -97,6 +111,14 @@ function installProbe() {
       }
       return n;
     },
+  };
+  // Every rectangle put on the canvas, to see that only what changed is shown.
+  const put = CanvasRenderingContext2D.prototype.putImageData;
+  window.__probe.puts = [];
+  CanvasRenderingContext2D.prototype.putImageData = function (...args) {
+    const [image, , , , , w = image.width, h = image.height] = args;
+    window.__probe.puts.push(w * h);
+    return put.apply(this, args);
   };
   // Registered after the page's own listener, so it sees what the page did.
   window.addEventListener("load", () => {
@@ -111,10 +133,12 @@ const WHITE = [0xff, 0xff, 0xff];
 
 let browser;
 let server;
+let echoServer;
 const screens = {};
 
 before(async () => {
   server = await startServer(SITE);
+  echoServer = await startServer(KEY_ECHO);
   screens.default = referenceScreens([]);
   screens.load = referenceScreens(["--load", "100+j50"]);
   browser = await chromium.launch({ executablePath: onPath("chromium"), headless: true });
@@ -123,9 +147,10 @@ before(async () => {
 after(async () => {
   await browser?.close();
   await server?.close();
+  await echoServer?.close();
 });
 
-async function openPage(viewport = { width: 1280, height: 800 }) {
+async function openPage(viewport = { width: 1280, height: 800 }, url = server.url) {
   const page = await browser.newPage({ viewport });
   const errors = [];
   page.on("pageerror", (error) => errors.push(error.message));
@@ -134,10 +159,10 @@ async function openPage(viewport = { width: 1280, height: 800 }) {
     if (response.status() >= 400) errors.push(`${response.status()} for ${response.url()}`);
   });
   page.on("request", (request) => {
-    if (!request.url().startsWith(server.url)) errors.push(`request to another site: ${request.url()}`);
+    if (!request.url().startsWith(url)) errors.push(`request to another site: ${request.url()}`);
   });
   await page.addInitScript(installProbe);
-  await page.goto(server.url, { waitUntil: "commit" });
+  await page.goto(url, { waitUntil: "commit" });
   return { page, errors };
 }
 
@@ -154,7 +179,8 @@ async function loadReferences(page, set) {
 }
 
 // Returns the page's time (ms since navigation) when the title is up: the
-// title turns the background light grey.
+// title turns the background light grey (and so does the key echo program
+// when it is ready).
 async function waitForTitle(page) {
   const handle = await page.waitForFunction(
     (grey) => {
@@ -240,6 +266,12 @@ describe("the page", () => {
       "twice the size fits in 1400 x 1100"
     );
     assert.equal(layout.rendering, "pixelated");
+    // The sweeping rays change a little at a time, and only that is put on the canvas.
+    await page.evaluate(() => (window.__probe.puts.length = 0));
+    await page.waitForTimeout(300);
+    const puts = await page.evaluate(() => window.__probe.puts);
+    assert.ok(puts.length > 0, "the rays are drawn");
+    assert.ok(Math.max(...puts) < (WIDTH * HEIGHT) / 4, `puts of up to ${Math.max(...puts)} pixels`);
     assert.ok(layout.focused, "the canvas has the keyboard");
     assert.match(layout.keys, /Space/);
     assert.match(layout.keys, /Backspace/);
@@ -256,6 +288,10 @@ describe("the page", () => {
     await waitForQuestions(page);
     await page.keyboard.type("nn");
     await expectScreen(page, "default-1");
+    // The prompt waits without drawing, and then nothing is put on the canvas.
+    await page.evaluate(() => (window.__probe.puts.length = 0));
+    await page.waitForTimeout(1000);
+    assert.deepEqual(await page.evaluate(() => window.__probe.puts), [], "nothing changed, nothing shown");
 
     // Backspace redraws screen 1 and never leaves the page; keys the prompt
     // ignores neither scroll nor move the focus.
@@ -295,6 +331,13 @@ describe("the page", () => {
       polling: 50,
       timeout: STAGE_WAIT_MS,
     });
+    // "Restart?" changes colour through the palette alone, which the canvas shows too.
+    const first = await page.evaluate(() => window.__probe.colours(330, 390));
+    await page.waitForFunction(
+      (before) => JSON.stringify(window.__probe.colours(330, 390)) !== before,
+      JSON.stringify(first),
+      { polling: 50, timeout: 2000 }
+    );
     await page.keyboard.press("x");
     await waitForState(page, "ended");
     const end = await page.evaluate(() => ({
@@ -324,6 +367,50 @@ describe("the page", () => {
       await page.keyboard.press(" ");
       await expectScreen(page, `load-${n}`);
     }
+    assert.deepEqual(errors, []);
+    await page.close();
+  });
+
+  test("keys reach the program as the PC keyboard delivered them", async () => {
+    const { page, errors } = await openPage(undefined, echoServer.url);
+    const values = [];
+    page.on("console", (message) => {
+      if (/^\d+$/.test(message.text())) values.push(Number(message.text()));
+    });
+    await waitForTitle(page);
+    // Plain keys give their character (Ctrl+letter 1 to 26), the others 0
+    // and a scan code; keys with no PC value give nothing.
+    const cases = [
+      ["a", [97]],
+      ["Shift+A", [65]],
+      ["Control+c", [3]],
+      ["Alt+d", [0, 32]],
+      ["Alt+Shift+E", [0, 18]],
+      ["Enter", [13]],
+      ["NumpadEnter", [13]],
+      ["Backspace", [8]],
+      ["Tab", [9]],
+      ["ArrowUp", [0, 72]],
+      ["ArrowLeft", [0, 75]],
+      ["Home", [0, 71]],
+      ["PageDown", [0, 81]],
+      ["Delete", [0, 83]],
+      ["F1", [0, 59]],
+      ["F10", [0, 68]],
+      ["F12", [0, 134]],
+      [" ", [32]],
+      ["-", [45]],
+      ["Alt+1", [0, 120]],
+      ["Alt+0", [0, 129]],
+      ["Control+Alt+q", [113]],
+      ["Control+1", []],
+      ["Shift", []],
+      ["Escape", [27]],
+    ];
+    for (const [key] of cases) await page.keyboard.press(key);
+    await waitForState(page, "ended");
+    assert.deepEqual(values, cases.flatMap(([, expected]) => expected));
+    assert.equal(await page.evaluate(() => document.body.dataset.exitStatus), "0");
     assert.deepEqual(errors, []);
     await page.close();
   });
