@@ -131,6 +131,10 @@ sleep 1
 large=$(yellow_pixels)
 check "a 1280 x 1000 window shows the picture at twice the size ($small -> $large yellow pixels)" \
     test "$large" -eq $((small * 4)) -a "$small" -gt 0
+xdotool windowunmap --sync "$window"
+xdotool windowmap --sync "$window"
+sleep 1
+check "a window shown again draws its picture again" test "$(yellow_pixels)" -eq "$large"
 press space 1 # result screen 3
 press space 1 # result screen 4
 press space 1 # the closing screen
