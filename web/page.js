@@ -215,8 +215,11 @@
     vantorelTone: tone,
   };
 
-  context.fillStyle = "#000";
-  context.fillRect(0, 0, WIDTH, HEIGHT);
+  // Without a 2D context the program's graphics start-up fails and says so.
+  if (context !== null) {
+    context.fillStyle = "#000";
+    context.fillRect(0, 0, WIDTH, HEIGHT);
+  }
   fit();
   window.addEventListener("resize", fit);
   window.addEventListener("keydown", onKeyDown);

@@ -120,6 +120,27 @@ function installProbe() {
     window.__probe.puts.push(w * h);
     return put.apply(this, args);
   };
+  // Every tone: its wave, frequency, and when it started and stopped.
+  window.__probe.tones = [];
+  if (window.AudioContext) {
+    const create = AudioContext.prototype.createOscillator;
+    AudioContext.prototype.createOscillator = function () {
+      const node = create.call(this);
+      const tone = { type: "", hertz: 0, start: 0, stop: 0 };
+      const start = node.start;
+      const stop = node.stop;
+      node.start = function (...args) {
+        Object.assign(tone, { type: node.type, hertz: node.frequency.value, start: performance.now() });
+        window.__probe.tones.push(tone);
+        return start.apply(node, args);
+      };
+      node.stop = function (...args) {
+        tone.stop = performance.now();
+        return stop.apply(node, args);
+      };
+      return node;
+    };
+  }
   // Registered after the page's own listener, so it sees what the page did.
   window.addEventListener("load", () => {
     window.addEventListener("keydown", (event) => {
@@ -367,6 +388,16 @@ describe("the page", () => {
       await page.keyboard.press(" ");
       await expectScreen(page, `load-${n}`);
     }
+    // Left alone, the prompt beeps: a short 1000 Hz square wave.
+    const handle = await page.waitForFunction(
+      () => window.__probe.tones.find((tone) => tone.stop > 0),
+      undefined,
+      { polling: 100, timeout: 12000 }
+    );
+    const tone = await handle.jsonValue();
+    assert.equal(tone.type, "square");
+    assert.equal(tone.hertz, 1000);
+    assert.ok(tone.stop - tone.start < 100, `the beep lasted ${tone.stop - tone.start} ms`);
     assert.deepEqual(errors, []);
     await page.close();
   });
@@ -413,5 +444,24 @@ describe("the page", () => {
     assert.equal(await page.evaluate(() => document.body.dataset.exitStatus), "0");
     assert.deepEqual(errors, []);
     await page.close();
+  });
+
+  test("without a canvas to draw on, the program says so and the page offers a restart", async () => {
+    const context = await browser.newContext();
+    await context.addInitScript(() => {
+      HTMLCanvasElement.prototype.getContext = () => null;
+    });
+    const page = await context.newPage();
+    await page.goto(server.url);
+    await waitForState(page, "ended");
+    const end = await page.evaluate(() => ({
+      status: document.body.dataset.exitStatus,
+      text: document.getElementById("status-text").textContent,
+      button: !document.getElementById("restart").hidden,
+    }));
+    assert.equal(end.status, "1");
+    assert.match(end.text, /Graphics error: .*no canvas/);
+    assert.ok(end.button);
+    await context.close();
   });
 });
