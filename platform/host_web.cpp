@@ -3,9 +3,9 @@
 // Asyncify, so the page stays live while the program sits in delay or getch.
 //
 // The page (web/page.js) owns the canvas, the key queue, the audio and the
-// timers; this file calls it through the small EM_JS functions below and
-// never the other way round, so no page code runs inside the program while
-// it is paused in a wait.
+// timers; this file calls it through the small EM_JS functions below. The
+// page never calls into the program, it only wakes it from a sleep, so
+// nothing re-enters the program while it is paused in a wait.
 #include "platform/host.h"
 #include "platform/keymap.h"
 #include "platform/screen_state.h"
