@@ -1,0 +1,207 @@
+#!/bin/bash
+# Faults around the desktop program in a window on a virtual X server:
+#  - the window closed, or SIGTERM, at every stage from the title to the
+#    closing screen ends the program with status 0 within 100 ms;
+#  - without an audio device a whole pass runs as with one;
+#  - without a display the program prints one "Graphics error: " line and
+#    exits with status 1.
+# Usage: desktop_faults.sh VANTOREL_BINARY CLOSE_WINDOW_TOOL
+set -u
+
+program=${1:?usage: desktop_faults.sh VANTOREL_BINARY CLOSE_WINDOW_TOOL}
+closer=${2:?usage: desktop_faults.sh VANTOREL_BINARY CLOSE_WINDOW_TOOL}
+LIMIT_MS=100 # from the close request or the signal to the program's exit
+
+for needed in Xvfb xdotool; do
+    if ! command -v "$needed" >/dev/null; then
+        echo "skipped: $needed is not installed"
+        exit 77
+    fi
+done
+
+passed=0
+failed=0
+check() { # check DESCRIPTION COMMAND...
+    local what=$1
+    shift
+    if "$@"; then
+        passed=$((passed + 1))
+        echo "ok   $what"
+    else
+        failed=$((failed + 1))
+        echo "FAIL $what"
+    fi
+}
+
+work=$(mktemp -d)
+xvfb_pid=""
+app_pid=""
+cleanup() {
+    [ -n "$app_pid" ] && kill -KILL "$app_pid" 2>/dev/null
+    [ -n "$xvfb_pid" ] && kill -TERM "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+# ---- Without a display ----
+
+free_display=""
+for n in $(seq 90 199); do
+    if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then
+        free_display=":$n"
+        break
+    fi
+done
+
+without_display() { # without_display WHAT ENV-ARGS...
+    local what=$1 status
+    shift
+    timeout 20 env -u WAYLAND_DISPLAY "$@" "$program" >"$work/out" 2>"$work/err"
+    status=$?
+    check "$what: exit status 1 (got $status)" test "$status" -eq 1
+    check "$what: one line on standard output" test "$(wc -l <"$work/out")" -eq 1
+    check "$what: it begins \"Graphics error: \" ($(head -c 80 "$work/out"))" \
+        grep -q '^Graphics error: ' "$work/out"
+}
+without_display "no DISPLAY" -u DISPLAY -u SDL_VIDEODRIVER
+without_display "DISPLAY=$free_display with no server there" -u SDL_VIDEODRIVER \
+    DISPLAY="$free_display"
+without_display "a video driver that does not exist" SDL_VIDEODRIVER=none-such
+
+# ---- A virtual X server ----
+
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+for _ in $(seq 100); do
+    [ -s "$work/display" ] && break
+    sleep 0.1
+done
+if [ ! -s "$work/display" ]; then
+    echo "desktop_faults: Xvfb did not start"
+    cat "$work/xvfb.log"
+    exit 1
+fi
+export DISPLAY=":$(head -n 1 "$work/display")"
+unset WAYLAND_DISPLAY SDL_VIDEODRIVER
+export SDL_AUDIODRIVER=dummy
+
+window=""
+start_program() { # starts the program and waits for its window
+    "$program" >"$work/out" 2>"$work/err" &
+    app_pid=$!
+    window=""
+    for _ in $(seq 100); do
+        window=$(xdotool search --all --pid "$app_pid" --name '^Vantorel$' 2>/dev/null | head -n 1)
+        [ -n "$window" ] && break
+        sleep 0.1
+    done
+    [ -n "$window" ] && xdotool windowfocus --sync "$window" 2>/dev/null
+    [ -n "$window" ]
+}
+
+keys() { # keys PAUSE KEY...: types the keys into the window, then waits
+    local pause=$1
+    shift
+    xdotool key --clearmodifiers --delay 150 "$@"
+    sleep "$pause"
+}
+
+# Each stage: how to get there from the start of the program.
+reach_title() { sleep 0.5; }
+reach_question() { keys 0.5 x; }
+reach_number_field() { keys 0.5 x y 1; }
+reach_stand_by() { keys 0.1 x n n; }
+reach_first_screen() { keys 1 x n n; }
+reach_prompt_after_other_key() { keys 0.5 x n n && keys 0.5 a; }
+reach_last_screen() { keys 1 x n y o && keys 0.5 space space space; }
+reach_closing_screen() { keys 1 x n n && keys 0.8 space space space space; }
+STAGES="title question number_field stand_by first_screen prompt_after_other_key
+        last_screen closing_screen"
+
+exit_status=""
+# reap_program TIMER STATUS: after a wait -n on the program and TIMER that gave
+# STATUS, ends whichever still runs and sets exit_status to the program's.
+reap_program() {
+    local timer=$1 first=$2
+    if kill -0 "$timer" 2>/dev/null; then
+        exit_status=$first # the program ended first
+        kill "$timer"
+        wait "$timer" 2>/dev/null
+    elif kill -0 "$app_pid" 2>/dev/null; then
+        kill -KILL "$app_pid"
+        wait "$app_pid" 2>/dev/null
+        exit_status="none (still running after the timeout)"
+    else
+        wait "$app_pid" # it ended before the wait began: its status is kept
+        exit_status=$?
+    fi
+    app_pid=""
+}
+
+elapsed_ms=""
+# end_by close|term: asks the program to end and waits for it, at most 3 s.
+end_by() {
+    local start end timer first
+    sleep 3 &
+    timer=$!
+    start=$EPOCHREALTIME
+    if [ "$1" = close ]; then
+        "$closer" "$window"
+    else
+        kill -TERM "$app_pid"
+    fi
+    wait -n "$app_pid" "$timer"
+    first=$?
+    end=$EPOCHREALTIME
+    reap_program "$timer" "$first"
+    elapsed_ms=$(awk -v a="$start" -v b="$end" 'BEGIN { printf "%d", (b - a) * 1000 }')
+}
+
+for stage in $STAGES; do
+    for how in close term; do
+        what="$how at the $(echo "$stage" | tr _ ' ')"
+        if ! start_program; then
+            check "$what: the window opens" false
+            continue
+        fi
+        "reach_$stage"
+        if ! kill -0 "$app_pid" 2>/dev/null; then
+            check "$what: the program is still running at that stage" false
+            continue
+        fi
+        end_by "$how"
+        check "$what: exit status 0 (got $exit_status)" test "$exit_status" = 0
+        check "$what: ended within $LIMIT_MS ms (took $elapsed_ms ms)" \
+            test "$elapsed_ms" -le "$LIMIT_MS"
+        check "$what: nothing on standard output" test ! -s "$work/out"
+    done
+done
+
+# ---- Without an audio device ----
+
+# A whole pass that waits past the page prompt's hint and beep on screen 1:
+# with the dummy driver, and with a driver that cannot open any device.
+for driver in dummy none-such; do
+    export SDL_AUDIODRIVER=$driver
+    what="audio driver $driver"
+    if ! start_program; then
+        check "$what: the window opens" false
+        continue
+    fi
+    keys 1 x n n
+    sleep 9 # the hint comes after about 8.1 s, with its beep
+    check "$what: the program still runs after the beep" kill -0 "$app_pid"
+    keys 0.5 space space space space
+    check "$what: the program runs on to the closing screen" kill -0 "$app_pid"
+    sleep 3 &
+    timer=$!
+    xdotool key --clearmodifiers q
+    wait -n "$app_pid" "$timer"
+    reap_program "$timer" $?
+    check "$what: a key on the closing screen ends it with status 0 (got $exit_status)" \
+        test "$exit_status" = 0
+    check "$what: nothing on standard output" test ! -s "$work/out"
+done
+
+echo "$passed passed, $failed failed"
+[ "$failed" -eq 0 ]
