@@ -1,6 +1,11 @@
 // Stroked text: the three embedded Hershey fonts, scaled, justified and drawn
 // as one-pixel strokes in the current colour.
 //
+// Text is placed and measured by its text box, which runs from the top of the
+// capitals to the bottom of the descenders; no glyph reaches outside it.
+// textheight is the box's height, and vertical justification puts the box's
+// bottom, middle or top on y.
+//
 // A glyph's points are scaled to whole pixels relative to the pen, and the
 // pen moves by whole-pixel advances. So a text drawn in one call lands on the
 // same pixels as its characters drawn one by one with outtext, and drawing a
@@ -22,8 +27,8 @@ constexpr unsigned char MAGIC[MAGIC_SIZE] = {'V', 'T', 'F', 'N'};
 constexpr int FONT_NUMBER_AT = 4;
 constexpr int FIRST_CHAR_AT = 5;
 constexpr int GLYPH_COUNT_AT = 6;
-constexpr int CAP_TOP_AT = 7;
-constexpr int BASELINE_AT = 8;
+constexpr int BOX_TOP_AT = 7;    // the capitals' top
+constexpr int BOX_BOTTOM_AT = 9; // the descenders' bottom
 constexpr int HEADER_SIZE = 10;
 constexpr int ORIGIN = 'R';      // coordinate bytes hold the value plus this
 constexpr unsigned PEN_UP = ' '; // an x byte that lifts the pen
@@ -35,30 +40,35 @@ constexpr std::int64_t MAX_USER_FACTOR = 100;
 constexpr int MIN_SIZE = 1, MAX_SIZE = 10;
 constexpr int BASE_SIZE = 4; // the size setusercharsize scales from
 
-// How a font is drawn at each size (index 1 to 10): the height of its
-// capitals in pixels, and its horizontal scale in percent of the vertical.
-// The Small font is drawn narrower from size 5 up, so that the question lines
-// and row labels fit; at size 4 and below it keeps its full width so that
-// its strokes stay apart.
+// How a font is drawn at each size (index 1 to 10): the height of its text
+// box in tenths of a pixel (textheight is that, rounded), and its horizontal
+// scale in percent of the vertical.
+// Two layouts bound the Small font: the page hint in size 4, centred at
+// 481 - textheight, stays under the scale labels only with a box of at most
+// 11 pixels, and the title's lines in size 8 stay inside the ring only with
+// one of at most 27. Tenths let those boxes carry capitals of 9 and 21
+// pixels. Size 4 is drawn wider than high so that its strokes stay apart;
+// from size 5 up the font is drawn narrower, so that the question lines and
+// row labels fit.
 struct FontMetrics {
     const unsigned char* data;
-    int cap_pixels[MAX_SIZE + 1];
+    int box_tenths[MAX_SIZE + 1];
     int width_percent[MAX_SIZE + 1];
 };
 
 const FontMetrics TRIPLEX = {
     triplex_font_data,
-    {0, 5, 10, 15, 20, 25, 30, 35, 40, 45, 50},
+    {0, 67, 133, 200, 267, 333, 400, 467, 533, 600, 667},
     {0, 100, 100, 100, 100, 100, 100, 100, 100, 100, 100},
 };
 const FontMetrics SMALL = {
     small_font_data,
-    {0, 6, 7, 8, 10, 12, 15, 18, 22, 25, 29},
-    {0, 100, 100, 100, 100, 90, 90, 90, 90, 90, 90},
+    {0, 70, 80, 100, 114, 160, 200, 240, 274, 330, 390},
+    {0, 100, 100, 100, 115, 90, 90, 90, 90, 90, 90},
 };
 const FontMetrics GOTHIC = {
     gothic_font_data,
-    {0, 6, 12, 18, 24, 30, 36, 42, 48, 54, 60},
+    {0, 80, 160, 240, 320, 400, 480, 560, 640, 720, 800},
     {0, 100, 100, 100, 100, 100, 100, 100, 100, 100, 100},
 };
 
@@ -90,21 +100,21 @@ const FontMetrics& current_font() {
     return *m;
 }
 
-int cap_units(const FontMetrics& font) {
-    return font.data[BASELINE_AT] - font.data[CAP_TOP_AT];
+int box_units(const FontMetrics& font) {
+    return font.data[BOX_BOTTOM_AT] - font.data[BOX_TOP_AT];
 }
 
 Scale current_scale(const FontMetrics& font) {
     const TextSettings& t = screen.text;
-    std::int64_t units = cap_units(font);
+    std::int64_t units = box_units(font);
     if (t.user_scale) {
-        std::int64_t cap = font.cap_pixels[BASE_SIZE];
-        return {cap * font.width_percent[BASE_SIZE] * t.mult_x, units * 100 * t.div_x,
-                cap * t.mult_y, units * t.div_y};
+        std::int64_t box = font.box_tenths[BASE_SIZE];
+        return {box * font.width_percent[BASE_SIZE] * t.mult_x, units * 1000 * t.div_x,
+                box * t.mult_y, units * 10 * t.div_y};
     }
     int size = t.size < MIN_SIZE ? MIN_SIZE : (t.size > MAX_SIZE ? MAX_SIZE : t.size);
-    std::int64_t cap = font.cap_pixels[size];
-    return {cap * font.width_percent[size], units * 100, cap, units};
+    std::int64_t box = font.box_tenths[size];
+    return {box * font.width_percent[size], units * 1000, box, units * 10};
 }
 
 std::int64_t floor_div(std::int64_t a, std::int64_t b) {
@@ -115,6 +125,10 @@ std::int64_t floor_div(std::int64_t a, std::int64_t b) {
 // units * num / den to the nearest whole number, halves rounded up.
 std::int64_t scaled(std::int64_t units, std::int64_t num, std::int64_t den) {
     return floor_div(2 * units * num + den, 2 * den);
+}
+
+std::int64_t box_height(const FontMetrics& font, const Scale& s) {
+    return scaled(box_units(font), s.num_y, s.den_y);
 }
 
 int clamp_to_int(std::int64_t v) {
@@ -171,14 +185,14 @@ void stroke(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1, 
     }
 }
 
-// Draws one glyph with its left edge at pen_x, standing on baseline.
-void draw_glyph(const unsigned char* glyph, std::int64_t pen_x, std::int64_t baseline,
-                int base_units, const Scale& s, int colour) {
+// Draws one glyph with its left edge at pen_x and its text box's top at top.
+void draw_glyph(const unsigned char* glyph, std::int64_t pen_x, std::int64_t top, int top_units,
+                const Scale& s, int colour) {
     int left = glyph[0];
     int points = glyph[2];
     const unsigned char* p = glyph + 3;
     auto px = [&](int i) { return pen_x + scaled(p[2 * i] - left, s.num_x, s.den_x); };
-    auto py = [&](int i) { return baseline + scaled(p[2 * i + 1] - base_units, s.num_y, s.den_y); };
+    auto py = [&](int i) { return top + scaled(p[2 * i + 1] - top_units, s.num_y, s.den_y); };
 
     // Skip glyphs that lie wholly off the screen: they draw nothing, and at
     // far-away positions their strokes would be long to walk.
@@ -222,7 +236,7 @@ void draw_glyph(const unsigned char* glyph, std::int64_t pen_x, std::int64_t bas
 void draw_text(std::int64_t x, std::int64_t y, const char* text) {
     const FontMetrics& font = current_font();
     Scale s = current_scale(font);
-    std::int64_t cap = scaled(cap_units(font), s.num_y, s.den_y);
+    std::int64_t height = box_height(font, s);
 
     std::int64_t pen_x = x;
     if (screen.text.horizontal == CENTER_TEXT) {
@@ -230,19 +244,19 @@ void draw_text(std::int64_t x, std::int64_t y, const char* text) {
     } else if (screen.text.horizontal == RIGHT_TEXT) {
         pen_x -= width_of(font, s, text);
     }
-    std::int64_t baseline = y;
-    if (screen.text.vertical == 1) {
-        baseline += floor_div(cap, 2);
-    } else if (screen.text.vertical == TOP_TEXT) {
-        baseline += cap;
+    std::int64_t top = y; // TOP_TEXT
+    if (screen.text.vertical == BOTTOM_TEXT) {
+        top -= height;
+    } else if (screen.text.vertical == 1) {
+        top -= height - floor_div(height, 2);
     }
 
-    int base_units = font.data[BASELINE_AT];
+    int top_units = font.data[BOX_TOP_AT];
     for (const char* c = text; *c != '\0'; c++) {
         const unsigned char* glyph = glyph_of(font.data, *c);
         if (glyph == nullptr)
             continue;
-        draw_glyph(glyph, pen_x, baseline, base_units, s, screen.colour);
+        draw_glyph(glyph, pen_x, top, top_units, s, screen.colour);
         pen_x += advance_of(glyph, s);
     }
 }
@@ -335,8 +349,7 @@ void outtextxy(int x, int y, const char* text) {
 
 int textheight(const char* /*text*/) {
     const FontMetrics& font = current_font();
-    Scale s = current_scale(font);
-    return clamp_to_int(scaled(cap_units(font), s.num_y, s.den_y));
+    return clamp_to_int(box_height(font, current_scale(font)));
 }
 
 int textwidth(const char* text) {

@@ -53,11 +53,21 @@ Ink lit() {
     return on;
 }
 
-int shared_pixels(const Ink& a, const Ink& b) {
-    int n = 0;
-    for (std::size_t i = 0; i < a.size(); i++)
-        n += a[i] && b[i] ? 1 : 0;
-    return n;
+// Whether two drawings share a pixel or lie side by side, diagonals included.
+bool touch(const Ink& a, const Ink& b) {
+    for (int y = 0; y < SCREEN_HEIGHT; y++) {
+        for (int x = 0; x < SCREEN_WIDTH; x++) {
+            if (!a[y * SCREEN_WIDTH + x])
+                continue;
+            for (int ny = std::max(y - 1, 0); ny <= std::min(y + 1, SCREEN_HEIGHT - 1); ny++) {
+                for (int nx = std::max(x - 1, 0); nx <= std::min(x + 1, SCREEN_WIDTH - 1); nx++) {
+                    if (b[ny * SCREEN_WIDTH + nx])
+                        return true;
+                }
+            }
+        }
+    }
+    return false;
 }
 
 Box unite(Box a, Box b) {
@@ -152,7 +162,10 @@ TEST(TextRegistrationTest, UnregisteredOrUnchosenFontsDrawInTheSmallFont) {
     EXPECT_EQ(textwidth("Stand By"), small_width);
 }
 
-TEST_F(TextTest, HeightIsTheCapitalsWhateverTheText) {
+// The text box runs from the capitals' top to the descenders' bottom:
+// bottom-justified, H hangs from y - h and stands above y, and the tails of
+// g, p and y end on y.
+TEST_F(TextTest, HeightIsTheTextBoxWhateverTheText) {
     for (Style style : EVERY_FONT) {
         settextstyle(style.font, HORIZ_DIR, style.size);
         int h = textheight("HELP");
@@ -160,11 +173,68 @@ TEST_F(TextTest, HeightIsTheCapitalsWhateverTheText) {
         for (const char* text : {"", "H", "gjpqy", "...", "(Space - Next Screen)", "1/8"}) {
             EXPECT_EQ(textheight(text), h) << style.font << "/" << style.size << " " << text;
         }
-        // The drawn H spans exactly the height, from its top to the baseline.
         settextjustify(LEFT_TEXT, BOTTOM_TEXT);
-        Box box = draw_alone(100, 300, "H");
-        EXPECT_EQ(box.y1, 300) << "font " << style.font;
-        EXPECT_EQ(box.y0, 300 - h) << "font " << style.font;
+        Box capital = draw_alone(100, 300, "H");
+        EXPECT_EQ(capital.y0, 300 - h) << "font " << style.font;
+        EXPECT_LT(capital.y1, 300 - h / 8) << "font " << style.font;
+        EXPECT_GT(capital.y1, 300 - h / 2) << "font " << style.font;
+        for (const char* tail : {"g", "p", "y"}) {
+            Box box = draw_alone(100, 300, tail);
+            EXPECT_EQ(box.y1, 300) << "font " << style.font << " " << tail;
+        }
+    }
+}
+
+// Brackets, slashes, bars and dots that the source fonts draw above the
+// capitals or below the descenders are kept inside the box, so a text's box
+// holds all of its ink.
+TEST_F(TextTest, EveryGlyphStaysInsideTheTextBox) {
+    struct Case {
+        int font, size, user;
+    } cases[] = {{SMALL_FONT, 4, 0},  {SMALL_FONT, 5, 0},   {SMALL_FONT, 6, 0},
+                 {SMALL_FONT, 8, 0},  {TRIPLEX_FONT, 6, 0}, {TRIPLEX_FONT, 1, 27},
+                 {GOTHIC_FONT, 7, 0}, {GOTHIC_FONT, 8, 0}};
+    settextjustify(LEFT_TEXT, TOP_TEXT);
+    for (Case c : cases) {
+        settextstyle(c.font, HORIZ_DIR, c.size);
+        if (c.user != 0)
+            setusercharsize(c.user, 7, c.user, 7);
+        int h = textheight("H");
+        // All printable characters, as many to a text as fit on the screen.
+        std::string chunk;
+        for (int code = '!'; code <= '~' + 1; code++) {
+            char ch = static_cast<char>(code);
+            if (code <= '~' && textwidth((chunk + ch).c_str()) < 600) {
+                chunk += ch;
+                continue;
+            }
+            Box box = draw_alone(20, 100, chunk.c_str());
+            EXPECT_GE(box.y0, 100) << c.font << "/" << c.size << " " << chunk;
+            EXPECT_LE(box.y1, 100 + h) << c.font << "/" << c.size << " " << chunk;
+            EXPECT_LE(box.x1, 639) << "the test sees all of it";
+            chunk = std::string(1, ch);
+        }
+        // The brackets reach from the top of the box to its bottom.
+        Box brackets = draw_alone(200, 100, "()[]{}|");
+        EXPECT_EQ(brackets.y0, 100) << c.font << "/" << c.size;
+        EXPECT_EQ(brackets.y1, 100 + h) << c.font << "/" << c.size;
+    }
+}
+
+// The Small font's hyphen is a minus in "-32767" and a hyphen in "O - open":
+// narrower than a digit, with its stroke between the digits' top and bottom.
+TEST_F(TextTest, SmallHyphenIsNarrowerThanADigit) {
+    settextjustify(LEFT_TEXT, BOTTOM_TEXT);
+    for (int size : {4, 5, 6}) {
+        settextstyle(SMALL_FONT, HORIZ_DIR, size);
+        EXPECT_LT(textwidth("-"), textwidth("0")) << "size " << size;
+        Box digit = draw_alone(100, 300, "0");
+        Box hyphen = draw_alone(100, 300, "-");
+        EXPECT_LT(hyphen.width(), digit.width()) << "size " << size;
+        EXPECT_GT(hyphen.width(), digit.width() / 3) << "size " << size;
+        EXPECT_EQ(hyphen.y0, hyphen.y1) << "size " << size;
+        EXPECT_GT(hyphen.y0, digit.y0 + 2) << "size " << size;
+        EXPECT_LT(hyphen.y0, digit.y1 - 2) << "size " << size;
     }
 }
 
@@ -184,7 +254,7 @@ TEST_F(TextTest, SizesGrowAndTheUserScaleIsRelativeToSizeFour) {
         EXPECT_EQ(textheight("H"), h4);
         EXPECT_EQ(textwidth("Restart?"), w4);
         setusercharsize(3, 1, 2, 1);
-        EXPECT_EQ(textheight("H"), 2 * h4);
+        EXPECT_NEAR(textheight("H"), 2 * h4, 1) << "the box of size 4 has a fraction";
         EXPECT_NEAR(textwidth("Restart?"), 3 * w4, 8) << "advances are rounded one by one";
         settextstyle(font, HORIZ_DIR, 4);
         EXPECT_EQ(textheight("H"), h4) << "a size cancels the user scale";
@@ -209,17 +279,18 @@ TEST_F(TextTest, TheUserScaleTakesEffectAtOnceAndReplacesTheSize) {
 }
 
 // Horizontal: left starts at x, centre is centred on x, right ends at x.
-// Vertical: bottom stands on y, centre centres the capitals on y, top hangs
-// the capitals from y. "HH" has no overhang, so its ink shows the placement.
+// Vertical: bottom puts the box's bottom on y, centre its middle and top its
+// top. "HpH" has no overhang and fills the box from top to bottom, so its ink
+// shows the placement.
 TEST_F(TextTest, JustificationPlacesTheTextAroundThePoint) {
     for (Style style : EVERY_FONT) {
         settextstyle(style.font, HORIZ_DIR, style.size);
-        int w = textwidth("HH");
-        int h = textheight("HH");
+        int w = textwidth("HpH");
+        int h = textheight("HpH");
         for (int horizontal : {LEFT_TEXT, CENTER_TEXT, RIGHT_TEXT}) {
             for (int vertical : {BOTTOM_TEXT, CENTER_TEXT, TOP_TEXT}) {
                 settextjustify(horizontal, vertical);
-                Box box = draw_alone(320, 240, "HH");
+                Box box = draw_alone(320, 240, "HpH");
                 std::string where = "font " + std::to_string(style.font) + " h " +
                                     std::to_string(horizontal) + " v " + std::to_string(vertical);
                 int left = horizontal == LEFT_TEXT
@@ -403,7 +474,7 @@ TEST_F(TextTest, QuestionLinesFitBelowTheWheelAndLeftOfTheEdge) {
     }
     EXPECT_GT(all.y0, 251) << "clear of the waiting wheel";
     for (int k = 0; k < 5; k++) {
-        EXPECT_EQ(shared_pixels(line_ink[k], line_ink[k + 1]), 0) << "lines " << k << ", " << k + 1;
+        EXPECT_FALSE(touch(line_ink[k], line_ink[k + 1])) << "lines " << k << ", " << k + 1;
     }
     for (int i = 0; i < 5; i++) {
         clear();
@@ -437,15 +508,20 @@ TEST_F(TextTest, QuestionLinesFitBelowTheWheelAndLeftOfTheEdge) {
     testing::snapshot("text_questions");
 }
 
-// The page hint along the bottom under the "1/8" labels of the scale.
+// The page hint along the bottom under the "1/8" labels of the scale, both
+// in Small 4, which must stay large enough to read.
 TEST_F(TextTest, PageHintFitsUnderTheScaleLabels) {
     const int label_x[] = {140, 200, 260, 320, 380, 440, 500, 560};
     settextstyle(SMALL_FONT, HORIZ_DIR, 4);
     settextjustify(CENTER_TEXT, BOTTOM_TEXT);
+    Box label = draw_alone(label_x[0], 463, "1/8");
+    EXPECT_LE(label.y1, 463) << "the label stands on the scale line";
+    EXPECT_GE(label.y1, 463 - textheight("1/8") / 4);
+    EXPECT_GE(label.y1 - label.y0 + 1, 8) << "digits of at least 8 pixels";
+    EXPECT_GE(label.width(), 20);
     for (int x : label_x)
         outtextxy(x, 463, "1/8");
     Ink labels = lit();
-    Box label_box = ink();
 
     settextjustify(CENTER_TEXT, CENTER_TEXT);
     int h = textheight("H");
@@ -454,8 +530,7 @@ TEST_F(TextTest, PageHintFitsUnderTheScaleLabels) {
     EXPECT_LE(hint.x1, 639);
     EXPECT_GT(hint.y0, 463);
     EXPECT_LE(hint.y1, 479);
-    EXPECT_EQ(shared_pixels(labels, lit()), 0);
-    EXPECT_EQ(label_box.y1, 463) << "the labels stand on the scale line";
+    EXPECT_FALSE(touch(labels, lit()));
 
     settextjustify(CENTER_TEXT, BOTTOM_TEXT);
     for (int x : label_x)
@@ -473,7 +548,16 @@ TEST_F(TextTest, TitleLinesStayInsideTheRing) {
         const char* text;
     } lines[] = {{-6, "Vantorel"}, {-3, "Analysis"}, {0, "by"},
                  {3, "Ostrevan"},  {6, "Bramholt"},  {10, "(Press a key)"}};
-    setcolor(1);
+    Ink above;
+    for (int i = 0; i < 6; i++) {
+        draw_alone(320, 240 + lines[i].m * h, lines[i].text, 1);
+        Ink here = lit();
+        if (i > 0) {
+            EXPECT_FALSE(touch(above, here)) << lines[i - 1].text << " / " << lines[i].text;
+        }
+        above = here;
+    }
+    clear();
     for (Line line : lines)
         outtextxy(320, 240 + line.m * h, line.text);
     int outside = 0;
@@ -582,24 +666,31 @@ TEST_F(TextTest, ResultScreenLabelsFitTheirPlaces) {
     const char* labels[] = {"V incident",  "V reflected", "V total",  "I incident",
                             "I reflected", "I total",     "Impedance"};
     for (const char* label : labels) {
-        Box box = draw_alone(5, 200, label);
-        EXPECT_LT(box.x1, 100) << label;
+        for (int row_y : {100, 200, 340}) {
+            Box box = draw_alone(5, row_y, label);
+            EXPECT_LT(box.x1, 100) << label;
+        }
     }
-    // Screen 3: the bottom row label and the first legend line share no pixel.
-    Ink ink_of[3];
-    const char* column[] = {"Impedance", "X = Open", "O = Short"};
+    // Each screen's bottom row label with its legend lines under it, one and
+    // two text heights and 2 pixels apart: neighbours do not touch.
+    struct Column {
+        const char* texts[3];
+    } columns[] = {{{"V total", "O = Zero", nullptr}},
+                   {{"I total", "O = Zero", nullptr}},
+                   {{"Impedance", "X = Open", "O = Short"}}};
     const int y[] = {340, 340 + lh + 2, 340 + 2 * lh + 4};
-    for (int i = 0; i < 3; i++) {
-        Box box = draw_alone(5, y[i], column[i]);
-        EXPECT_LT(box.x1, 100) << column[i];
-        ink_of[i] = lit();
+    for (const Column& column : columns) {
+        Ink above;
+        for (int i = 0; i < 3 && column.texts[i] != nullptr; i++) {
+            Box box = draw_alone(5, y[i], column.texts[i]);
+            EXPECT_LT(box.x1, 100) << column.texts[i];
+            Ink here = lit();
+            if (i > 0) {
+                EXPECT_FALSE(touch(above, here)) << column.texts[i - 1] << " / " << column.texts[i];
+            }
+            above = here;
+        }
     }
-    EXPECT_EQ(shared_pixels(ink_of[0], ink_of[1]), 0);
-    // Lines th + 2 apart leave no room for a whole descender: the tail of the
-    // p in "Open" touches the h of "Short", and nothing more.
-    EXPECT_LE(shared_pixels(ink_of[1], ink_of[2]), 3);
-    Box zero = draw_alone(5, 340 + lh + 2, "O = Zero");
-    EXPECT_LT(zero.x1, 100);
 
     clear();
     settextstyle(TRIPLEX_FONT, HORIZ_DIR, 6);
@@ -616,7 +707,7 @@ TEST_F(TextTest, ResultScreenLabelsFitTheirPlaces) {
     outtextxy(5, 100, "V total");
     outtextxy(5, 200, "I reflected");
     for (int i = 0; i < 3; i++)
-        outtextxy(5, y[i], column[i]);
+        outtextxy(5, y[i], columns[2].texts[i]);
     for (int x = 100; x < 640; x++)
         putpixel(x, 340, 7);
     testing::snapshot("text_result_labels");

@@ -402,22 +402,30 @@ TEST_F(PlotScreenTest, TitleAndReferenceLabelsOfTheStandingWaveScreen) {
         }
         return e;
     };
-    // "VSWR" is centred on x = 320, one text height below the top.
+    // "VSWR" is centred on x = 320, and its text box on y = th, one text
+    // height below the top; the capitals hang from the top of the box.
     Extent title = blue_extent(80, 0, 639, 273);
     ASSERT_GE(title.right, 0);
     EXPECT_NEAR((title.left + title.right) / 2.0, 320, 2);
-    EXPECT_NEAR((title.top + title.bottom) / 2.0, th, 2);
+    int box_top = th - (th + 1) / 2;
+    EXPECT_NEAR(title.top, box_top, 2);
+    EXPECT_LE(title.bottom, th + th / 2);
     EXPECT_GT(title.top, 0);
     EXPECT_LT(title.bottom, 218); // clear of the highest band
 
-    // "Vi+" and "Vi-" end at x = 75, centred on their reference lines.
+    // "Vi+" and "Vi-" end at x = 75, their text boxes centred on their
+    // reference lines.
+    settextstyle(SMALL_FONT, HORIZ_DIR, 6);
+    int label_th = textheight("Vi+");
     for (int y : {274, 386}) {
         SCOPED_TRACE(y);
         Extent label = blue_extent(0, y - 40, 79, y + 40);
         ASSERT_GE(label.right, 0);
         EXPECT_LE(label.right, 75);
         EXPECT_GE(label.right, 72);
-        EXPECT_NEAR((label.top + label.bottom) / 2.0, y, 2);
+        int label_box_top = y - (label_th + 1) / 2;
+        EXPECT_NEAR(label.top, label_box_top, 2);
+        EXPECT_LE(label.bottom, y + label_th / 2);
     }
 }
 
