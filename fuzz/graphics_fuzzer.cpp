@@ -2,7 +2,8 @@
 // on the headless host. Besides the sanitizers' checks on every access, each
 // operation must leave the dirty rectangle on the screen (hosts copy it out of
 // the framebuffer), the palette untouched unless it is a palette operation,
-// and the framebuffer holding colour numbers 0 to 15 only.
+// the drawing settings in their ranges, and the framebuffer holding colour
+// numbers 0 to 15 only.
 //
 // Input: a sequence of operations, each an operation byte followed by its
 // arguments. The byte's low bits pick the operation; with its top bit set the
@@ -111,6 +112,16 @@ void check_state(int operation, const std::uint8_t palette_before[16]) {
         if (screen.palette[i] > 63)
             fail(operation, "a palette entry is not a 6-bit value");
     }
+    // Settings the layer keeps in range; a stray write past the framebuffer
+    // would land among them.
+    const TextSettings& t = screen.text;
+    if (screen.colour < 0 || screen.colour > 15 || screen.fill_colour < 0 ||
+        screen.fill_colour > 15 || screen.own_background > 63 || screen.line_pattern > 0xFFFF ||
+        (screen.thickness != NORM_WIDTH && screen.thickness != THICK_WIDTH) ||
+        t.horizontal < LEFT_TEXT || t.horizontal > RIGHT_TEXT || t.vertical < BOTTOM_TEXT ||
+        t.vertical > TOP_TEXT || t.size < 0 || t.size > 10 || t.mult_x <= 0 || t.div_x <= 0 ||
+        t.mult_y <= 0 || t.div_y <= 0)
+        fail(operation, "a drawing setting is out of its range");
     const bool palette_operation =
         operation == SETPALETTE || operation == SETBKCOLOR || operation == INITGRAPH;
     if (!palette_operation && std::memcmp(palette_before, screen.palette, 16) != 0)
