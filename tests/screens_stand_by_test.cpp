@@ -75,8 +75,9 @@ TEST(StandByTest, FourteenFramesEachAloneOnABlackScreen) {
         int s = k < FRAMES ? 2 * k + 1 : 27;
         EXPECT_EQ(shown, stand_by_at(s));
         EXPECT_GT(testing::count_colour(WHITE, 0, 0, 639, 479), 0);
-        if (k > 0 && k < FRAMES)
+        if (k > 0 && k < FRAMES) {
             EXPECT_NE(shown, previous);
+        }
         previous = shown;
     }
 }
