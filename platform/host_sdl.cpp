@@ -29,7 +29,7 @@ constexpr int WIDTH = 640;
 constexpr int HEIGHT = 480;
 
 // Waits wake at least this often, so that a quit signal is noticed promptly.
-constexpr int MAX_SLEEP_MS = 10;
+constexpr int MAX_SLEEP_MS = 25;
 
 // Room left around the first window for decorations and panels.
 constexpr int WINDOW_MARGIN_X = 32;
