@@ -8,15 +8,7 @@
 namespace vantorel::bench {
 
 void open_screen() {
-    headless::reset();
-    registerfarbgidriver(vga_driver_data);
-    registerfarbgifont(triplex_font_data);
-    registerfarbgifont(small_font_data);
-    registerfarbgifont(gothic_font_data);
-    int driver = 0;
-    int mode = 0;
-    initgraph(&driver, &mode, "");
-    graphresult();
+    headless::open_graphics();
 }
 
 void analyse_user_load(float z0, float r, float x) {

@@ -45,6 +45,10 @@ struct ProgramExit {
 // Starts afresh: clock at 0, no keys, graphics closed, records empty.
 void reset(const Options& options = {});
 
+// Starts afresh and opens graphics with the driver and the three fonts
+// registered, as the program does. Returns the result code of opening.
+int open_graphics(const Options& options = {});
+
 // Scripts one keystroke at a virtual time: a plain value, or a two-part key (0, scan).
 void key_at(std::int64_t time_ms, int value);
 void extended_key_at(std::int64_t time_ms, int scan);

@@ -11,6 +11,24 @@ struct DirtyRect {
     int x0, y0, x1, y1; // inclusive; empty when x0 > x1
 };
 
+inline bool rect_empty(const DirtyRect& r) {
+    return r.x0 > r.x1 || r.y0 > r.y1;
+}
+
+// Grows into to cover r as well.
+inline void widen(DirtyRect* into, const DirtyRect& r) {
+    if (rect_empty(r))
+        return;
+    if (rect_empty(*into)) {
+        *into = r;
+        return;
+    }
+    into->x0 = r.x0 < into->x0 ? r.x0 : into->x0;
+    into->y0 = r.y0 < into->y0 ? r.y0 : into->y0;
+    into->x1 = r.x1 > into->x1 ? r.x1 : into->x1;
+    into->y1 = r.y1 > into->y1 ? r.y1 : into->y1;
+}
+
 // Opens the display. On failure returns false and writes a short reason.
 // lines receives the number of lines the display offers (480 for our mode).
 bool host_open(int* lines, char* reason, int reason_size);

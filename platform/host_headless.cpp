@@ -1,6 +1,7 @@
 // The headless host: nothing is shown and nothing waits for real. Time is a
 // virtual clock that sleeps advance; keys come from a script.
 #include "platform/console_internal.h"
+#include "platform/graphics.h"
 #include "platform/headless.h"
 #include "platform/host.h"
 #include "platform/png_writer.h"
@@ -142,6 +143,18 @@ void reset(const Options& options) {
     screen.result = 0;
     reset_screen_state();
     reset_console();
+}
+
+int open_graphics(const Options& options) {
+    reset(options);
+    registerfarbgidriver(vga_driver_data);
+    registerfarbgifont(triplex_font_data);
+    registerfarbgifont(small_font_data);
+    registerfarbgifont(gothic_font_data);
+    int driver = 0;
+    int mode = 0;
+    initgraph(&driver, &mode, "");
+    return graphresult();
 }
 
 void key_at(std::int64_t time_ms, int value) {

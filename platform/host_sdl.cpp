@@ -8,6 +8,7 @@
 // present, which matters because the program shows its picture up to a few
 // hundred times a second while it animates.
 #include "platform/host.h"
+#include "platform/palette_rgb.h"
 #include "platform/keymap.h"
 #include "platform/screen_state.h"
 
@@ -103,30 +104,6 @@ std::uint8_t shown_pixels[HEIGHT][WIDTH];
 
 const std::chrono::steady_clock::time_point CLOCK_START = std::chrono::steady_clock::now();
 
-bool rect_empty(const DirtyRect& r) {
-    return r.x0 > r.x1 || r.y0 > r.y1;
-}
-
-void widen(DirtyRect* into, const DirtyRect& r) {
-    if (rect_empty(r))
-        return;
-    if (rect_empty(*into)) {
-        *into = r;
-        return;
-    }
-    into->x0 = std::min(into->x0, r.x0);
-    into->y0 = std::min(into->y0, r.y0);
-    into->x1 = std::max(into->x1, r.x1);
-    into->y1 = std::max(into->y1, r.y1);
-}
-
-// RGB of a 6-bit colour value: bits 0-2 add two-thirds blue, green, red,
-// bits 3-5 one-third.
-void palette_rgb(int value, std::uint8_t rgb[3]) {
-    rgb[0] = static_cast<std::uint8_t>(((value >> 2) & 1) * 0xAA + ((value >> 5) & 1) * 0x55);
-    rgb[1] = static_cast<std::uint8_t>(((value >> 1) & 1) * 0xAA + ((value >> 4) & 1) * 0x55);
-    rgb[2] = static_cast<std::uint8_t>((value & 1) * 0xAA + ((value >> 3) & 1) * 0x55);
-}
 
 // ---- Showing the picture ----
 

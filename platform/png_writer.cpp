@@ -1,5 +1,7 @@
 #include "platform/png_writer.h"
 
+#include "platform/palette_rgb.h"
+
 #include <png.h>
 
 #include <cerrno>
@@ -7,12 +9,6 @@
 #include <cstring>
 
 namespace vantorel {
-
-void palette_rgb(int value, std::uint8_t rgb[3]) {
-    rgb[0] = static_cast<std::uint8_t>(((value >> 2) & 1) * 0xAA + ((value >> 5) & 1) * 0x55);
-    rgb[1] = static_cast<std::uint8_t>(((value >> 1) & 1) * 0xAA + ((value >> 4) & 1) * 0x55);
-    rgb[2] = static_cast<std::uint8_t>((value & 1) * 0xAA + ((value >> 3) & 1) * 0x55);
-}
 
 namespace {
 

@@ -15,15 +15,7 @@ namespace vantorel {
 namespace {
 
 bool open_headless_screen(std::string* error) {
-    headless::reset();
-    registerfarbgidriver(vga_driver_data);
-    registerfarbgifont(triplex_font_data);
-    registerfarbgifont(small_font_data);
-    registerfarbgifont(gothic_font_data);
-    int driver = 0;
-    int mode = 0;
-    initgraph(&driver, &mode, "");
-    if (int result = graphresult(); result != GR_OK) {
+    if (int result = headless::open_graphics(); result != GR_OK) {
         *error = std::string("cannot draw the screens: ") + grapherrormsg(result);
         return false;
     }

@@ -7,15 +7,7 @@
 namespace vantorel::testing {
 
 void open_graphics(const headless::Options& options) {
-    headless::reset(options);
-    registerfarbgidriver(vga_driver_data);
-    registerfarbgifont(triplex_font_data);
-    registerfarbgifont(small_font_data);
-    registerfarbgifont(gothic_font_data);
-    int driver = 0;
-    int mode = 0;
-    initgraph(&driver, &mode, "");
-    graphresult();
+    headless::open_graphics(options);
 }
 
 RunOutcome run(const std::function<int()>& body) {
