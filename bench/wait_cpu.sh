@@ -26,14 +26,8 @@ cleanup() {
 }
 trap cleanup EXIT
 
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-xvfb_pid=$!
-for _ in $(seq 100); do
-    [ -s "$work/display" ] && break
-    sleep 0.1
-done
-[ -s "$work/display" ] || { echo "wait_cpu: Xvfb did not start"; exit 2; }
-export DISPLAY=":$(head -n 1 "$work/display")"
+. "$(cd "$(dirname "$0")" && pwd)/../tests/lib/xvfb.sh"
+start_xvfb wait_cpu || exit 2
 
 # CPU time of every thread of a process so far, in nanoseconds.
 cpu_ns() {

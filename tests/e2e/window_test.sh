@@ -16,19 +16,8 @@ for needed in Xvfb xdotool; do
     fi
 done
 
-passed=0
-failed=0
-check() { # check DESCRIPTION COMMAND...
-    local what=$1
-    shift
-    if "$@"; then
-        passed=$((passed + 1))
-        echo "ok   $what"
-    else
-        failed=$((failed + 1))
-        echo "FAIL $what"
-    fi
-}
+here=$(cd "$(dirname "$0")" && pwd)
+. "$here/../lib/checks.sh"
 
 work=$(mktemp -d)
 xvfb_pid=""
@@ -51,19 +40,8 @@ sed 's/^/     /' "$work/out"
 
 # ---- A virtual X server on a display number it picks itself ----
 
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do
-    [ -s "$work/display" ] && break
-    sleep 0.1
-done
-if [ ! -s "$work/display" ]; then
-    echo "window_test: Xvfb did not start"
-    cat "$work/xvfb.log"
-    exit 1
-fi
-export DISPLAY=":$(head -n 1 "$work/display")"
-unset WAYLAND_DISPLAY SDL_VIDEODRIVER
+. "$here/../lib/xvfb.sh"
+start_xvfb window_test || exit 1
 
 start_program() { # start_program [BINARY]: runs it in the background, sets app_pid
     [ -n "$app_pid" ] && kill -KILL "$app_pid" 2>/dev/null && wait "$app_pid" 2>/dev/null
@@ -191,5 +169,4 @@ for signal in TERM INT; do
         test "$exit_status" = 0
 done
 
-echo "$passed passed, $failed failed"
-[ "$failed" -eq 0 ]
+finish_checks

@@ -19,19 +19,8 @@ for needed in Xvfb xdotool; do
     fi
 done
 
-passed=0
-failed=0
-check() { # check DESCRIPTION COMMAND...
-    local what=$1
-    shift
-    if "$@"; then
-        passed=$((passed + 1))
-        echo "ok   $what"
-    else
-        failed=$((failed + 1))
-        echo "FAIL $what"
-    fi
-}
+here=$(cd "$(dirname "$0")" && pwd)
+. "$here/../lib/checks.sh"
 
 work=$(mktemp -d)
 xvfb_pid=""
@@ -70,19 +59,8 @@ without_display "a video driver that does not exist" SDL_VIDEODRIVER=none-such
 
 # ---- A virtual X server ----
 
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do
-    [ -s "$work/display" ] && break
-    sleep 0.1
-done
-if [ ! -s "$work/display" ]; then
-    echo "desktop_faults: Xvfb did not start"
-    cat "$work/xvfb.log"
-    exit 1
-fi
-export DISPLAY=":$(head -n 1 "$work/display")"
-unset WAYLAND_DISPLAY SDL_VIDEODRIVER
+. "$here/../lib/xvfb.sh"
+start_xvfb desktop_faults || exit 1
 export SDL_AUDIODRIVER=dummy
 
 window=""
@@ -203,5 +181,4 @@ for driver in dummy none-such; do
     check "$what: nothing on standard output" test ! -s "$work/out"
 done
 
-echo "$passed passed, $failed failed"
-[ "$failed" -eq 0 ]
+finish_checks

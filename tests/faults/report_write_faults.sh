@@ -24,19 +24,8 @@ if [ -z "${REPORT_FAULTS_NAMESPACE:-}" ]; then
     exit 77
 fi
 
-passed=0
-failed=0
-check() { # check DESCRIPTION COMMAND...
-    local what=$1
-    shift
-    if "$@"; then
-        passed=$((passed + 1))
-        echo "ok   $what"
-    else
-        failed=$((failed + 1))
-        echo "FAIL $what"
-    fi
-}
+here=$(cd "$(dirname "$0")" && pwd)
+. "$here/../lib/checks.sh"
 
 work=$(mktemp -d)
 cleanup() {
@@ -136,5 +125,4 @@ cp "$work/reference/screen-1.png" "$dir/"
 status=$?
 expect_failure "file-size limit in mid-file" "$dir" 1
 
-echo "$passed passed, $failed failed"
-[ "$failed" -eq 0 ]
+finish_checks

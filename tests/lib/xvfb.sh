@@ -1,0 +1,22 @@
+# Shared by the window tests: a virtual X server on a display number it picks
+# itself. Source it, set `work` to a scratch folder, then `start_xvfb NAME`;
+# it sets DISPLAY and xvfb_pid, or says why and returns 1. The caller kills
+# xvfb_pid when it is done.
+
+xvfb_pid=""
+
+start_xvfb() { # start_xvfb NAME
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+    xvfb_pid=$!
+    for _ in $(seq 100); do
+        [ -s "$work/display" ] && break
+        sleep 0.1
+    done
+    if [ ! -s "$work/display" ]; then
+        echo "$1: Xvfb did not start"
+        cat "$work/xvfb.log"
+        return 1
+    fi
+    export DISPLAY=":$(head -n 1 "$work/display")"
+    unset WAYLAND_DISPLAY SDL_VIDEODRIVER
+}
