@@ -21,16 +21,6 @@ constexpr int PROMPT_Y = 300;
 constexpr const char* PROMPT = "What is the new Impedance? ";
 constexpr int KEY_GAP_MS = 40; // eight wheel frames between keys
 
-// The text lines' part of the screen; the wheel keeps above it.
-std::vector<int> lower_screen() {
-    std::vector<int> pixels;
-    for (int y = 252; y < SCREEN_HEIGHT; y++) {
-        for (int x = 0; x < SCREEN_WIDTH; x++)
-            pixels.push_back(headless::pixel(x, y));
-    }
-    return pixels;
-}
-
 // Draws the prompt as the question screen does, leaving the position behind it.
 void draw_prompt() {
     settextstyle(SMALL_FONT, HORIZ_DIR, 6);
@@ -46,7 +36,7 @@ std::vector<int> prompt_with_echo(const char* echo) {
     draw_prompt();
     setcolor(YELLOW);
     outtext(echo);
-    std::vector<int> expected = lower_screen();
+    std::vector<int> expected = testing::rows(252, SCREEN_HEIGHT - 1);
     cleardevice();
     return expected;
 }
@@ -174,7 +164,7 @@ TEST_F(NumberEntryTest, TheEchoIsYellowBehindThePromptWhileTyping) {
         std::vector<int> expected = prompt_with_echo(c.shown);
         testing::RunOutcome outcome = stop_after(c.field, c.keys);
         ASSERT_EQ(outcome.kind, testing::RunOutcome::Ended);
-        EXPECT_TRUE(lower_screen() == expected);
+        EXPECT_TRUE(testing::rows(252, SCREEN_HEIGHT - 1) == expected);
     }
 }
 
@@ -193,7 +183,7 @@ TEST_F(NumberEntryTest, TheEchoIsErasedAndTheColourLeftAtZero) {
         start();
         std::vector<int> expected = prompt_with_echo("");
         type_into(c.field, c.keys);
-        EXPECT_TRUE(lower_screen() == expected);
+        EXPECT_TRUE(testing::rows(252, SCREEN_HEIGHT - 1) == expected);
         EXPECT_EQ(testing::count_colour(YELLOW, 0, 0, 639, 479), 0);
         EXPECT_EQ(getcolor(), 0);
     }

@@ -34,16 +34,6 @@ constexpr const char* ENTER_LOAD = "Enter the Load Impedance.";
 constexpr const char* REAL_PROMPT = "What is the Real part? ";
 constexpr const char* IMAG_PROMPT = "What value is the 'j' multiplier? ";
 
-// The text lines' part of the screen; the wheel keeps above it.
-std::vector<int> lower_screen() {
-    std::vector<int> pixels;
-    for (int y = 252; y < SCREEN_HEIGHT; y++) {
-        for (int x = 0; x < SCREEN_WIDTH; x++)
-            pixels.push_back(headless::pixel(x, y));
-    }
-    return pixels;
-}
-
 bool screen_is_black() {
     return testing::count_colour(0, 0, 0, 639, 479) == 640 * 480;
 }
@@ -90,7 +80,7 @@ std::vector<int> expected_screen(const std::function<void(const Page&)>& draw) {
     cleardevice();
     Page page;
     draw(page);
-    std::vector<int> expected = lower_screen();
+    std::vector<int> expected = testing::rows(252, SCREEN_HEIGHT - 1);
     cleardevice();
     return expected;
 }
@@ -187,7 +177,7 @@ TEST_F(QuestionSequenceTest, EachPassStartsAgainFromTheDefaults) {
         p.put(1, WHITE, LINE_QUESTION);
     });
     ASSERT_EQ(pass("", headless::now_ms() + 100).kind, testing::RunOutcome::Ended);
-    EXPECT_TRUE(lower_screen() == asked);
+    EXPECT_TRUE(testing::rows(252, SCREEN_HEIGHT - 1) == asked);
 }
 
 TEST_F(QuestionSequenceTest, OpenOrShortClearsTheScreenAtOnce) {
@@ -291,7 +281,7 @@ TEST_F(QuestionSequenceTest, TheScreenAtEachStep) {
         std::vector<int> expected = expected_screen(c.lines);
         testing::RunOutcome outcome = pass(c.keys);
         ASSERT_EQ(outcome.kind, testing::RunOutcome::Ended);
-        EXPECT_TRUE(lower_screen() == expected);
+        EXPECT_TRUE(testing::rows(252, SCREEN_HEIGHT - 1) == expected);
         testing::snapshot(c.name);
     }
 }

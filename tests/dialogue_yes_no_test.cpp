@@ -19,15 +19,6 @@ constexpr int LINE_Y = 297;
 constexpr const char* ASKED = "Change load Impedance (50 ohms)?  ";
 constexpr const char* QUESTION = "Change load Impedance (50 ohms)?  (y/n)";
 
-std::vector<int> lower_screen() {
-    std::vector<int> pixels;
-    for (int y = 252; y < SCREEN_HEIGHT; y++) {
-        for (int x = 0; x < SCREEN_WIDTH; x++)
-            pixels.push_back(headless::pixel(x, y));
-    }
-    return pixels;
-}
-
 void text_style() {
     settextstyle(SMALL_FONT, HORIZ_DIR, 6);
     settextjustify(LEFT_TEXT, BOTTOM_TEXT);
@@ -50,7 +41,7 @@ std::vector<int> answered_line(const char* answer, int x) {
     setcolor(YELLOW);
     moveto(x, LINE_Y);
     outtext(answer);
-    std::vector<int> expected = lower_screen();
+    std::vector<int> expected = testing::rows(252, SCREEN_HEIGHT - 1);
     cleardevice();
     return expected;
 }
@@ -110,7 +101,7 @@ TEST_F(YesNoTest, TheAnswerReplacesTheChoicesTheGapFurtherLeft) {
         draw_question();
         ASSERT_EQ(getx(), end_x);
         ask_yes_no(static_cast<std::int16_t>(c.gap));
-        EXPECT_TRUE(lower_screen() == expected) << "no trace of (y/n), answer at its place";
+        EXPECT_TRUE(testing::rows(252, SCREEN_HEIGHT - 1) == expected) << "no trace of (y/n), answer at its place";
         EXPECT_EQ(getcolor(), YELLOW);
         EXPECT_EQ(getx(), answer_x + textwidth(c.answer));
         EXPECT_EQ(gety(), LINE_Y);
@@ -119,11 +110,11 @@ TEST_F(YesNoTest, TheAnswerReplacesTheChoicesTheGapFurtherLeft) {
 
 TEST_F(YesNoTest, IgnoredKeysLeaveTheQuestionAsItWas) {
     draw_question();
-    std::vector<int> asked = lower_screen();
+    std::vector<int> asked = testing::rows(252, SCREEN_HEIGHT - 1);
     headless::text_at(100, "\r 7q\b-", 50);
     testing::RunOutcome outcome = testing::run([] { return ask_yes_no(3); });
     ASSERT_EQ(outcome.kind, testing::RunOutcome::Ended);
-    EXPECT_TRUE(lower_screen() == asked);
+    EXPECT_TRUE(testing::rows(252, SCREEN_HEIGHT - 1) == asked);
     EXPECT_EQ(testing::count_colour(YELLOW, 0, 0, 639, 479), 0);
 }
 

@@ -26,6 +26,14 @@ RunOutcome run(const std::function<int()>& body) {
     return outcome;
 }
 
+std::vector<int> rows(int y0, int y1) {
+    std::vector<int> pixels;
+    for (int y = y0; y <= y1; y++) {
+        for (int x = 0; x < 640; x++) pixels.push_back(headless::pixel(x, y));
+    }
+    return pixels;
+}
+
 int count_colour(int colour, int x0, int y0, int x1, int y1) {
     int n = 0;
     for (int y = y0; y <= y1; y++) {

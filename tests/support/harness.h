@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace vantorel::testing {
 
@@ -22,6 +23,10 @@ struct RunOutcome {
 
 // Runs body, turning the headless host's exits into an outcome.
 RunOutcome run(const std::function<int()>& body);
+
+// The colour numbers of rows y0 to y1, row after row: the part of the screen a
+// test compares with a drawing of what should be there.
+std::vector<int> rows(int y0, int y1);
 
 // Counts pixels of a colour inside an inclusive rectangle.
 int count_colour(int colour, int x0, int y0, int x1, int y1);
