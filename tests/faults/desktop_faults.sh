@@ -5,11 +5,11 @@
 #  - without an audio device a whole pass runs as with one;
 #  - without a display the program prints one "Graphics error: " line and
 #    exits with status 1.
-# Usage: desktop_faults.sh VANTOREL_BINARY CLOSE_WINDOW_TOOL
+# Usage: desktop_faults.sh VANTOREL_BINARY X11_WINDOW_TOOL
 set -u
 
-program=${1:?usage: desktop_faults.sh VANTOREL_BINARY CLOSE_WINDOW_TOOL}
-closer=${2:?usage: desktop_faults.sh VANTOREL_BINARY CLOSE_WINDOW_TOOL}
+program=${1:?usage: desktop_faults.sh VANTOREL_BINARY X11_WINDOW_TOOL}
+closer=${2:?usage: desktop_faults.sh VANTOREL_BINARY X11_WINDOW_TOOL}
 LIMIT_MS=100 # from the close request or the signal to the program's exit
 
 for needed in Xvfb xdotool; do
@@ -124,7 +124,7 @@ end_by() {
     timer=$!
     start=$EPOCHREALTIME
     if [ "$1" = close ]; then
-        "$closer" "$window"
+        "$closer" close "$window"
     else
         kill -TERM "$app_pid"
     fi
@@ -140,6 +140,7 @@ for stage in $STAGES; do
         what="$how at the $(echo "$stage" | tr _ ' ')"
         if ! start_program; then
             check "$what: the window opens" false
+            sed 's/^/     stderr: /' "$work/err"
             continue
         fi
         "reach_$stage"
@@ -152,6 +153,9 @@ for stage in $STAGES; do
         check "$what: ended within $LIMIT_MS ms (took $elapsed_ms ms)" \
             test "$elapsed_ms" -le "$LIMIT_MS"
         check "$what: nothing on standard output" test ! -s "$work/out"
+        if [ "$exit_status" != 0 ] && [ -s "$work/err" ]; then
+            sed 's/^/     stderr: /' "$work/err"
+        fi
     done
 done
 
