@@ -8,9 +8,10 @@
 // present, which matters because the program shows its picture up to a few
 // hundred times a second while it animates.
 #include "platform/host.h"
-#include "platform/palette_rgb.h"
 #include "platform/keymap.h"
+#include "platform/palette_rgb.h"
 #include "platform/screen_state.h"
+#include "platform/sdl_audio.h"
 
 #include <SDL.h>
 
@@ -36,30 +37,11 @@ constexpr int MAX_SLEEP_MS = 25;
 constexpr int WINDOW_MARGIN_X = 32;
 constexpr int WINDOW_MARGIN_Y = 64;
 
-constexpr int AUDIO_RATE = 44100;
-// A tone sounds for whole buffers while it is on, so a short buffer keeps a
-// 5 ms beep close to 5 ms.
-constexpr int AUDIO_SAMPLES = 256;
-constexpr Sint16 TONE_AMPLITUDE = 4000;
-// An audio device keeps a thread busy; close it after this much silence.
-constexpr std::int64_t AUDIO_IDLE_CLOSE_US = 2000000;
-
 volatile std::sig_atomic_t quit_signal = 0;
 
 extern "C" void on_quit_signal(int /*signal*/) {
     quit_signal = 1;
 }
-
-// The tone as the audio callback sees it; written only under the device lock.
-// A tone shorter than one audio buffer would fall between two callbacks, so
-// a stopped tone still plays the samples it was owed.
-struct ToneState {
-    unsigned hertz = 0;
-    bool on = false;
-    std::int64_t played = 0; // samples played since the tone started
-    std::int64_t owed = 0;   // samples still to play after it stopped
-    double phase = 0.0;      // position in the square wave's period, 0 to 1
-};
 
 struct SdlHost {
     bool video = false;
@@ -86,13 +68,6 @@ struct SdlHost {
     bool signals_installed = false;
     void (*old_sigint)(int) = SIG_DFL;
     void (*old_sigterm)(int) = SIG_DFL;
-
-    bool audio_failed = false;
-    SDL_AudioDeviceID audio_device = 0;
-    int audio_rate = AUDIO_RATE;
-    ToneState tone;
-    std::int64_t tone_start_us = 0;
-    std::int64_t tone_stop_us = 0;
 };
 
 SdlHost host;
@@ -103,7 +78,6 @@ SdlHost host;
 std::uint8_t shown_pixels[HEIGHT][WIDTH];
 
 const std::chrono::steady_clock::time_point CLOCK_START = std::chrono::steady_clock::now();
-
 
 // ---- Showing the picture ----
 
@@ -508,73 +482,6 @@ void on_event(const SDL_Event& event) {
     }
 }
 
-// ---- Sound ----
-
-void audio_callback(void* /*user*/, Uint8* stream, int length) {
-    ToneState& tone = host.tone;
-    auto* out = reinterpret_cast<Sint16*>(stream);
-    int samples = length / static_cast<int>(sizeof(Sint16));
-    double step = static_cast<double>(tone.hertz) / host.audio_rate;
-    for (int i = 0; i < samples; i++) {
-        if (tone.hertz == 0 || (!tone.on && tone.owed <= 0)) {
-            out[i] = 0;
-            continue;
-        }
-        out[i] = tone.phase < 0.5 ? TONE_AMPLITUDE : static_cast<Sint16>(-TONE_AMPLITUDE);
-        tone.phase += step;
-        if (tone.phase >= 1.0)
-            tone.phase -= 1.0;
-        if (tone.on) {
-            tone.played++;
-        } else {
-            tone.owed--;
-        }
-    }
-}
-
-// Opens the audio device on first use. Without one the program stays
-// silent, and does not try again.
-bool open_audio() {
-    if (host.audio_device != 0)
-        return true;
-    if (host.audio_failed)
-        return false;
-    if (SDL_WasInit(SDL_INIT_AUDIO) == 0 && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        host.audio_failed = true;
-        return false;
-    }
-    SDL_AudioSpec want{};
-    want.freq = AUDIO_RATE;
-    want.format = AUDIO_S16SYS;
-    want.channels = 1;
-    want.samples = AUDIO_SAMPLES;
-    want.callback = audio_callback;
-    SDL_AudioSpec have{};
-    host.audio_device =
-        SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
-    if (host.audio_device == 0) {
-        host.audio_failed = true;
-        return false;
-    }
-    host.audio_rate = have.freq > 0 ? have.freq : AUDIO_RATE;
-    host.tone = ToneState{};
-    SDL_PauseAudioDevice(host.audio_device, 0);
-    return true;
-}
-
-void close_audio() {
-    if (host.audio_device != 0)
-        SDL_CloseAudioDevice(host.audio_device);
-    host.audio_device = 0;
-}
-
-void close_idle_audio() {
-    if (host.audio_device != 0 && !host.tone.on &&
-        host_now_us() - host.tone_stop_us > AUDIO_IDLE_CLOSE_US) {
-        close_audio();
-    }
-}
-
 // ---- Opening ----
 
 void write_reason(char* reason, int reason_size, const char* text) {
@@ -682,7 +589,7 @@ bool host_open(int* lines, char* reason, int reason_size) {
 
 void host_close() {
     restore_signals();
-    close_audio();
+    sdl_audio_close();
     if (host.window != nullptr)
         SDL_DestroyWindow(host.window);
     host.window = nullptr;
@@ -725,7 +632,7 @@ void host_poll_input() {
     // even while the program sits waiting for a key.
     if (host.full_redraw)
         present();
-    close_idle_audio();
+    sdl_audio_close_if_idle(host_now_us());
 }
 
 std::int64_t host_now_us() {
@@ -764,29 +671,7 @@ std::int64_t host_wall_seconds() {
 }
 
 void host_tone(unsigned hertz) {
-    std::int64_t now = host_now_us();
-    if (hertz == 0) {
-        if (host.audio_device == 0 || !host.tone.on)
-            return;
-        SDL_LockAudioDevice(host.audio_device);
-        std::int64_t due = (now - host.tone_start_us) * host.audio_rate / 1000000;
-        host.tone.owed = std::max<std::int64_t>(0, due - host.tone.played);
-        host.tone.on = false;
-        SDL_UnlockAudioDevice(host.audio_device);
-        host.tone_stop_us = now;
-        return;
-    }
-    if (!open_audio())
-        return;
-    SDL_LockAudioDevice(host.audio_device);
-    host.tone.hertz = hertz;
-    if (!host.tone.on) {
-        host.tone.on = true;
-        host.tone.played = 0;
-        host.tone.owed = 0;
-        host.tone_start_us = now;
-    }
-    SDL_UnlockAudioDevice(host.audio_device);
+    sdl_audio_tone(hertz, host_now_us());
 }
 
 int host_registration_fault() {

@@ -1,0 +1,16 @@
+// The desktop host's tone. Without an audio device it stays silent.
+#pragma once
+
+#include <cstdint>
+
+namespace vantorel {
+
+// Starts a square wave at hertz, or stops it with 0; now is host_now_us().
+void sdl_audio_tone(unsigned hertz, std::int64_t now);
+
+// Closes the device after a few seconds without a tone; closing it early
+// frees the thread it keeps busy.
+void sdl_audio_close_if_idle(std::int64_t now);
+void sdl_audio_close();
+
+} // namespace vantorel
