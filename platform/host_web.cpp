@@ -7,8 +7,8 @@
 // page never calls into the program, it only wakes it from a sleep, so
 // nothing re-enters the program while it is paused in a wait.
 #include "platform/host.h"
-#include "platform/palette_rgb.h"
 #include "platform/keymap.h"
+#include "platform/palette_rgb.h"
 #include "platform/screen_state.h"
 
 #include <emscripten.h>
@@ -82,7 +82,6 @@ WebHost host;
 
 // The canvas's picture; the page reads it straight out of the module's memory.
 std::uint32_t rgba[HEIGHT * WIDTH];
-
 
 void map_colours() {
     for (int i = 0; i < 16; i++) {

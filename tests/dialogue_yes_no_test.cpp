@@ -101,7 +101,8 @@ TEST_F(YesNoTest, TheAnswerReplacesTheChoicesTheGapFurtherLeft) {
         draw_question();
         ASSERT_EQ(getx(), end_x);
         ask_yes_no(static_cast<std::int16_t>(c.gap));
-        EXPECT_TRUE(testing::rows(252, SCREEN_HEIGHT - 1) == expected) << "no trace of (y/n), answer at its place";
+        EXPECT_TRUE(testing::rows(252, SCREEN_HEIGHT - 1) == expected)
+            << "no trace of (y/n), answer at its place";
         EXPECT_EQ(getcolor(), YELLOW);
         EXPECT_EQ(getx(), answer_x + textwidth(c.answer));
         EXPECT_EQ(gety(), LINE_Y);

@@ -29,7 +29,8 @@ RunOutcome run(const std::function<int()>& body) {
 std::vector<int> rows(int y0, int y1) {
     std::vector<int> pixels;
     for (int y = y0; y <= y1; y++) {
-        for (int x = 0; x < 640; x++) pixels.push_back(headless::pixel(x, y));
+        for (int x = 0; x < 640; x++)
+            pixels.push_back(headless::pixel(x, y));
     }
     return pixels;
 }
