@@ -10,7 +10,7 @@ BENCH_BUILD ?= build-bench
 FUZZ_SECONDS ?= 30
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all deps test-deps build run test test-fast test-sanitize fuzz bench install clean web-deps web serve test-web
+.PHONY: lint all deps test-deps build run test test-fast test-sanitize fuzz bench install clean web-deps web serve test-web
 
 all: build
 
@@ -31,9 +31,14 @@ run: build
 	./$(BUILD)/flow/vantorel
 
 # Every test, in a normal build and again with address and undefined-behaviour
-# sanitizers, then both fuzzers for FUZZ_SECONDS each, then the page in a
-# headless browser.
-test: test-deps test-fast test-sanitize fuzz test-web
+# sanitizers, the format and clang-tidy check, then both fuzzers for
+# FUZZ_SECONDS each, then the page in a headless browser.
+test: test-deps test-fast test-sanitize lint fuzz test-web
+
+# Formatting and clang-tidy's bugprone checks, on the normal build's compile commands.
+lint: test-deps
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo > /dev/null
+	./scripts/lint.sh $(BUILD)
 
 test-fast:
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo

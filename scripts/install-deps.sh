@@ -6,7 +6,7 @@ set -eu
 packages="cmake g++ make pkg-config libsdl2-dev libpng-dev hershey-fonts-data"
 case "${1:-run}" in
 test)
-    packages="$packages googletest libgtest-dev xvfb xdotool clang-14 libclang-rt-14-dev libbenchmark-dev"
+    packages="$packages googletest libgtest-dev xvfb xdotool clang-14 libclang-rt-14-dev libbenchmark-dev clang-format clang-tidy"
     ;;
 web)
     # The page (emcc needs node-acorn for its JavaScript optimiser) and its

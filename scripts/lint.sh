@@ -1,0 +1,26 @@
+#!/bin/sh
+# Checks that the C++ sources are formatted and that clang-tidy's bugprone
+# checks are quiet. Usage: lint.sh BUILD_DIR (a configured build with
+# compile_commands.json).
+set -eu
+build=${1:?usage: lint.sh BUILD_DIR}
+cd "$(dirname "$0")/.."
+
+sources=$(git ls-files '*.cpp' '*.h')
+# shellcheck disable=SC2086
+clang-format --dry-run --Werror $sources
+
+# The host-specific files of other targets (browser) are not in this build.
+checked=$(git ls-files 'platform/*.cpp' 'flow/*.cpp' 'dialogue/*.cpp' 'model/*.cpp' \
+    'screens/*.cpp' 'tools/*.cpp' | grep -v 'host_web.cpp')
+# shellcheck disable=SC2086
+out=$(run-clang-tidy -quiet -p "$build" -j "$(nproc)" \
+    -header-filter="$(pwd)/(platform|flow|dialogue|model|screens|tools)/" $checked 2>&1) || {
+    echo "$out"
+    exit 1
+}
+if echo "$out" | grep -q "warning:"; then
+    echo "$out" | grep -A3 "warning:"
+    exit 1
+fi
+echo "lint: formatted, and clang-tidy's bugprone checks are quiet"
