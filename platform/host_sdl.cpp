@@ -30,8 +30,10 @@ namespace {
 constexpr int WIDTH = 640;
 constexpr int HEIGHT = 480;
 
-// Waits wake at least this often, so that a quit signal is noticed promptly.
+// Waits wake at least this often, so that a quit signal or a key is noticed
+// promptly; a blocked getch wakes more often.
 constexpr int MAX_SLEEP_MS = 25;
+constexpr int KEY_WAIT_SLICE_MS = 10;
 
 // Room left around the first window for decorations and panels.
 constexpr int WINDOW_MARGIN_X = 32;
@@ -641,27 +643,39 @@ std::int64_t host_now_us() {
         .count();
 }
 
-void host_sleep_until(std::int64_t time_us) {
+namespace {
+
+// Sleeps until time_us in slices, returning early once input is queued.
+// SDL_WaitEventTimeout would wake on input by itself, but on X11 it is woken
+// through a message sent to the window over a second connection; one still
+// in flight when the window is destroyed on closing is a BadWindow error,
+// which Xlib's default handler turns into exit status 1.
+void sleep_for_input(std::int64_t time_us, int slice_ms) {
     for (;;) {
         if (quit_signal != 0 || host.quit_requested)
             return;
         std::int64_t left = time_us - host_now_us();
         if (left <= 0)
             return;
-        if (host.window != nullptr && left >= 1000) {
-            int ms = static_cast<int>(std::min<std::int64_t>(left / 1000, MAX_SLEEP_MS));
-            // Returns at once when input is queued; the caller polls it.
-            if (SDL_WaitEventTimeout(nullptr, ms) != 0)
+        std::this_thread::sleep_for(
+            std::chrono::microseconds(std::min<std::int64_t>(left, slice_ms * 1000)));
+        if (host.window != nullptr) {
+            SDL_PumpEvents();
+            if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_TRUE)
                 return;
-        } else {
-            std::this_thread::sleep_for(
-                std::chrono::microseconds(std::min<std::int64_t>(left, MAX_SLEEP_MS * 1000)));
         }
     }
 }
 
+} // namespace
+
+void host_sleep_until(std::int64_t time_us) {
+    sleep_for_input(time_us, MAX_SLEEP_MS);
+}
+
+// A program blocked in getch looks for its key more often.
 void host_wait_key(std::int64_t until_us) {
-    host_sleep_until(until_us);
+    sleep_for_input(until_us, KEY_WAIT_SLICE_MS);
 }
 
 std::int64_t host_wall_seconds() {
@@ -671,7 +685,7 @@ std::int64_t host_wall_seconds() {
 }
 
 void host_tone(unsigned hertz) {
-    sdl_audio_tone(hertz, host_now_us());
+    sdl_audio_tone(hertz);
 }
 
 int host_registration_fault() {

@@ -1,65 +1,103 @@
 // The desktop host's tone: a square wave through an SDL audio device that
 // is opened on the first tone and closed again after a while of silence.
+//
+// Tones are kept as timed segments and the audio callback renders a window
+// of time that lags the clock by a little more than one buffer. By the time
+// a sample is rendered, whether a tone covered its moment is already known,
+// so a 5 ms beep lasts 5 ms (220 samples at 44.1 kHz) however the beep falls
+// between buffers.
 #include "platform/sdl_audio.h"
+
+#include "platform/host.h"
 
 #include <SDL.h>
 
-#include <algorithm>
+#include <cstdint>
+#include <limits>
 
 namespace vantorel {
 
 namespace {
 
 constexpr int AUDIO_RATE = 44100;
-// A tone sounds for whole buffers while it is on, so a short buffer keeps a
-// 5 ms beep close to 5 ms.
 constexpr int AUDIO_SAMPLES = 256;
 constexpr Sint16 TONE_AMPLITUDE = 4000;
 // An audio device keeps a thread busy; close it after this much silence.
 constexpr std::int64_t AUDIO_IDLE_CLOSE_US = 2000000;
+constexpr std::int64_t OPEN_ENDED = std::numeric_limits<std::int64_t>::max();
+constexpr int MAX_SEGMENTS = 8;
 
-// The tone as the audio callback sees it; written only under the device lock.
-// A tone shorter than one audio buffer would fall between two callbacks, so
-// a stopped tone still plays the samples it was owed.
-struct ToneState {
-    unsigned hertz = 0;
-    bool on = false;
-    std::int64_t played = 0; // samples played since the tone started
-    std::int64_t owed = 0;   // samples still to play after it stopped
-    double phase = 0.0;      // position in the square wave's period, 0 to 1
+struct Segment {
+    unsigned hertz;
+    std::int64_t start_us;
+    std::int64_t stop_us; // OPEN_ENDED while the tone sounds
 };
 
 struct Audio {
     bool failed = false;
     SDL_AudioDeviceID device = 0;
     int rate = AUDIO_RATE;
-    ToneState tone;
-    std::int64_t start_us = 0; // when the tone started
-    std::int64_t stop_us = 0;  // when it last stopped
+    double lag_us = 0; // how far the rendered window trails the clock
+
+    // Shared with the callback, under the device lock.
+    Segment segments[MAX_SEGMENTS] = {};
+    int count = 0;
+
+    // The callback's own.
+    double next_sample_us = -1; // time of the next sample it renders
+    double phase = 0;           // position in the square wave's period, 0 to 1
+
+    // The main thread's own.
+    bool on = false;
+    std::int64_t stop_us = 0;
 };
 
 Audio audio;
 
+unsigned hertz_at(double t) {
+    for (int i = 0; i < audio.count; i++) {
+        const Segment& s = audio.segments[i];
+        if (t >= static_cast<double>(s.start_us) && t < static_cast<double>(s.stop_us))
+            return s.hertz;
+    }
+    return 0;
+}
+
+// Forgets segments that ended before time t.
+void drop_segments_before(double t) {
+    int kept = 0;
+    for (int i = 0; i < audio.count; i++) {
+        if (static_cast<double>(audio.segments[i].stop_us) > t)
+            audio.segments[kept++] = audio.segments[i];
+    }
+    audio.count = kept;
+}
+
 void audio_callback(void* /*user*/, Uint8* stream, int length) {
-    ToneState& tone = audio.tone;
     auto* out = reinterpret_cast<Sint16*>(stream);
     int samples = length / static_cast<int>(sizeof(Sint16));
-    double step = static_cast<double>(tone.hertz) / audio.rate;
+    double sample_us = 1e6 / audio.rate;
+    double window = static_cast<double>(host_now_us()) - audio.lag_us;
+    // Follow the clock; start again from it when the device fell behind or ran ahead.
+    if (audio.next_sample_us < 0 || audio.next_sample_us < window - 2 * audio.lag_us ||
+        audio.next_sample_us > window + 2 * audio.lag_us) {
+        audio.next_sample_us = window;
+    }
     for (int i = 0; i < samples; i++) {
-        if (tone.hertz == 0 || (!tone.on && tone.owed <= 0)) {
+        double t = audio.next_sample_us + i * sample_us;
+        unsigned hertz = hertz_at(t);
+        if (hertz == 0) {
             out[i] = 0;
+            audio.phase = 0;
             continue;
         }
-        out[i] = tone.phase < 0.5 ? TONE_AMPLITUDE : static_cast<Sint16>(-TONE_AMPLITUDE);
-        tone.phase += step;
-        if (tone.phase >= 1.0)
-            tone.phase -= 1.0;
-        if (tone.on) {
-            tone.played++;
-        } else {
-            tone.owed--;
-        }
+        out[i] = audio.phase < 0.5 ? TONE_AMPLITUDE : static_cast<Sint16>(-TONE_AMPLITUDE);
+        audio.phase += static_cast<double>(hertz) / audio.rate;
+        if (audio.phase >= 1.0)
+            audio.phase -= 1.0;
     }
+    audio.next_sample_us += samples * sample_us;
+    drop_segments_before(audio.next_sample_us);
 }
 
 // Opens the audio device on first use. Without one the program stays
@@ -80,15 +118,29 @@ bool open_audio() {
     want.samples = AUDIO_SAMPLES;
     want.callback = audio_callback;
     SDL_AudioSpec have{};
-    audio.device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+    audio.device =
+        SDL_OpenAudioDevice(nullptr, 0, &want, &have,
+                            SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_SAMPLES_CHANGE);
     if (audio.device == 0) {
         audio.failed = true;
         return false;
     }
     audio.rate = have.freq > 0 ? have.freq : AUDIO_RATE;
-    audio.tone = ToneState{};
+    int buffer = have.samples > 0 ? have.samples : AUDIO_SAMPLES;
+    audio.lag_us = 2.0 * buffer * 1e6 / audio.rate;
+    audio.count = 0;
+    audio.next_sample_us = -1;
+    audio.phase = 0;
     SDL_PauseAudioDevice(audio.device, 0);
     return true;
+}
+
+// Ends the sounding segment at now, if there is one. Under the device lock.
+void end_segment(std::int64_t now) {
+    for (int i = 0; i < audio.count; i++) {
+        if (audio.segments[i].stop_us == OPEN_ENDED)
+            audio.segments[i].stop_us = now;
+    }
 }
 
 } // namespace
@@ -97,36 +149,32 @@ void sdl_audio_close() {
     if (audio.device != 0)
         SDL_CloseAudioDevice(audio.device);
     audio.device = 0;
+    audio.on = false;
 }
 
 void sdl_audio_close_if_idle(std::int64_t now) {
-    if (audio.device != 0 && !audio.tone.on && now - audio.stop_us > AUDIO_IDLE_CLOSE_US)
+    if (audio.device != 0 && !audio.on && now - audio.stop_us > AUDIO_IDLE_CLOSE_US)
         sdl_audio_close();
 }
 
-void sdl_audio_tone(unsigned hertz, std::int64_t now) {
-    if (hertz == 0) {
-        if (audio.device == 0 || !audio.tone.on)
-            return;
-        SDL_LockAudioDevice(audio.device);
-        std::int64_t due = (now - audio.start_us) * audio.rate / 1000000;
-        audio.tone.owed = std::max<std::int64_t>(0, due - audio.tone.played);
-        audio.tone.on = false;
-        SDL_UnlockAudioDevice(audio.device);
-        audio.stop_us = now;
+void sdl_audio_tone(unsigned hertz) {
+    if (hertz == 0 && !audio.on)
         return;
-    }
-    if (!open_audio())
+    if (hertz != 0 && !open_audio())
         return;
+    // Read after opening, which can take a while: the tone starts now.
+    std::int64_t now = host_now_us();
     SDL_LockAudioDevice(audio.device);
-    audio.tone.hertz = hertz;
-    if (!audio.tone.on) {
-        audio.tone.on = true;
-        audio.tone.played = 0;
-        audio.tone.owed = 0;
-        audio.start_us = now;
+    end_segment(now);
+    if (hertz != 0) {
+        if (audio.count == MAX_SEGMENTS)
+            drop_segments_before(static_cast<double>(OPEN_ENDED)); // long past: start afresh
+        audio.segments[audio.count++] = {hertz, now, OPEN_ENDED};
     }
     SDL_UnlockAudioDevice(audio.device);
+    audio.on = hertz != 0;
+    if (!audio.on)
+        audio.stop_us = now;
 }
 
 } // namespace vantorel

@@ -5,8 +5,8 @@
 
 namespace vantorel {
 
-// Starts a square wave at hertz, or stops it with 0; now is host_now_us().
-void sdl_audio_tone(unsigned hertz, std::int64_t now);
+// Starts a square wave at hertz, or stops it with 0.
+void sdl_audio_tone(unsigned hertz);
 
 // Closes the device after a few seconds without a tone; closing it early
 // frees the thread it keeps busy.

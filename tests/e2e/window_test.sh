@@ -121,12 +121,13 @@ press q 0     # any key but y ends the program
 check "a key on the closing screen ends the program" ended_within 5
 check "the program exits with status 0 (got $exit_status)" test "$exit_status" = 0
 check "nothing was written to standard output" test ! -s "$work/out"
-# The hint's 5 ms beep is 220 samples at 44.1 kHz, made up to whole audio
-# buffers of 256 samples while the tone is on: never lost, never much longer.
+# The hint's 5 ms beep is 220 samples at 44.1 kHz; the tone lasts as long as
+# the program's delay(5) really took, a fraction of a millisecond more
+# (up to 10 ms allowed on a busy machine).
 check "the idle beep went to the audio device" test -s "$work/audio.raw"
 sounding=$(od -An -v -td2 -w2 "$work/audio.raw" 2>/dev/null | awk '$1 != 0' | wc -l)
 check "the idle beep played a short tone ($sounding samples at 44.1 kHz)" \
-    test "$sounding" -ge 200 -a "$sounding" -le 600
+    test "$sounding" -ge 215 -a "$sounding" -le 441
 unset SDL_AUDIODRIVER SDL_DISKAUDIOFILE
 
 # ---- Closing the window ends the program at once, with status 0 ----
