@@ -11,7 +11,7 @@ namespace {
 
 class ConsoleTest : public ::testing::Test {
   protected:
-    void SetUp() override { testing::open_graphics(); }
+    void SetUp() override { headless::open_graphics(); }
 };
 
 TEST_F(ConsoleTest, KeysArriveInOrderAndTwoPartKeysGiveTwoValues) {
@@ -90,7 +90,7 @@ TEST_F(ConsoleTest, EmptyPollsArePacedButPollsAfterADelayAreNot) {
 TEST_F(ConsoleTest, WaitingPollsEndTheRunOnceTheScriptIsLongDone) {
     headless::Options options;
     options.idle_limit_ms = 1000;
-    testing::open_graphics(options);
+    headless::open_graphics(options);
     auto outcome = testing::run([] {
         while (kbhit() == 0) {
         }
@@ -133,7 +133,7 @@ TEST_F(ConsoleTest, TonesAreRecordedWithTheirLength) {
 TEST_F(ConsoleTest, WithoutAudioTonesAreSkippedSilently) {
     headless::Options options;
     options.audio = false;
-    testing::open_graphics(options);
+    headless::open_graphics(options);
     sound(1000);
     delay(5);
     nosound();

@@ -39,7 +39,7 @@ TEST(NumberDisplayTest, DrawsExactlyTheDecimalTextAndEndsBehindIt) {
         {100, "100"},     {1000, "1000"}, {9999, "9999"}, {10000, "10000"},   {10203, "10203"},
         {32767, "32767"}, {-1, "-1"},     {-90, "-90"},   {-32767, "-32767"}, {-32768, "-32768"},
     };
-    testing::open_graphics();
+    headless::open_graphics();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.value);
         start_line();

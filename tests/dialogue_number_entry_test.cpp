@@ -5,6 +5,7 @@
 #include "dialogue/waiting_wheel.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
+#include "tests/support/dialogue_start.h"
 #include "tests/support/harness.h"
 
 #include <gtest/gtest.h>
@@ -44,13 +45,7 @@ std::vector<int> prompt_with_echo(const char* echo) {
 class NumberEntryTest : public ::testing::Test {
   protected:
     void SetUp() override { start(); }
-    static void start() {
-        headless::Options options;
-        options.idle_limit_ms = 500;
-        testing::open_graphics(options);
-        for (std::int16_t& angle : wheel_angles)
-            angle = 0;
-    }
+    static void start() { testing::start_dialogue(); }
     // Types keys from 100 ms on, gap_ms apart, into a field behind the prompt.
     static float type_into(float (*field)(), const std::string& keys,
                            std::int64_t gap_ms = KEY_GAP_MS) {

@@ -91,7 +91,7 @@ class QuestionSequenceTest : public ::testing::Test {
     static void start() {
         headless::Options options;
         options.idle_limit_ms = 400;
-        testing::open_graphics(options);
+        headless::open_graphics(options);
         reset_line_state();
     }
     // Values that a pass must either overwrite or keep.

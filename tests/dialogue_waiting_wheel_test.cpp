@@ -26,7 +26,7 @@ void set_angles(int a0, int a1, int a2) {
 class WaitingWheelTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        testing::open_graphics();
+        headless::open_graphics();
         setlinestyle(SOLID_LINE, 0xFFFF, NORM_WIDTH);
         set_angles(0, 0, 0);
     }
@@ -110,7 +110,7 @@ TEST_F(WaitingWheelTest, AnglesWrapToZeroNeverReaching360) {
     } cases[] = {{358, 359}, {359, 0}, {360, 1}, {0, 1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.start);
-        testing::open_graphics();
+        headless::open_graphics();
         set_angles(c.start, c.start, c.start);
         headless::key_at(5, 'k');
         idle_wheel();
@@ -129,7 +129,7 @@ TEST_F(WaitingWheelTest, BetweenWaitsOnlyRedDotsRemainAboveTheText) {
     } cases[] = {{0, 0, 0}, {270, 270, 270}, {90, 180, 300}, {225, 270, 315}};
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.a0 << " " << c.a1 << " " << c.a2);
-        testing::open_graphics();
+        headless::open_graphics();
         set_angles(c.a0, c.a1, c.a2);
         // Five waits of 150 frames each, with a key taken after each.
         for (int k = 1; k <= 5; k++)

@@ -4,6 +4,7 @@
 #include "dialogue/waiting_wheel.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
+#include "tests/support/dialogue_start.h"
 #include "tests/support/harness.h"
 
 #include <gtest/gtest.h>
@@ -49,13 +50,7 @@ std::vector<int> answered_line(const char* answer, int x) {
 class YesNoTest : public ::testing::Test {
   protected:
     void SetUp() override { start(); }
-    static void start() {
-        headless::Options options;
-        options.idle_limit_ms = 500;
-        testing::open_graphics(options);
-        for (std::int16_t& angle : wheel_angles)
-            angle = 0;
-    }
+    static void start() { testing::start_dialogue(); }
 };
 
 TEST_F(YesNoTest, TheFirstYOrNAnswersAndOtherKeysAreIgnored) {

@@ -20,7 +20,7 @@ constexpr int H = SCREEN_HEIGHT;
 
 class FillTest : public ::testing::Test {
   protected:
-    void SetUp() override { testing::open_graphics(); }
+    void SetUp() override { headless::open_graphics(); }
 };
 
 struct Picture {

@@ -20,7 +20,7 @@ using i64 = std::int64_t;
 
 class RasterTest : public ::testing::Test {
   protected:
-    void SetUp() override { testing::open_graphics(); }
+    void SetUp() override { headless::open_graphics(); }
 };
 
 // A copy of the framebuffer, for comparing whole screens.
@@ -179,7 +179,7 @@ TEST_F(RasterTest, BackgroundShowsAColourAndReturnsToItsOwnValue) {
     EXPECT_EQ(getpixel(3, 3), 0);
 
     // Opening graphics again starts from a black background.
-    testing::open_graphics();
+    headless::open_graphics();
     setbkcolor(0);
     EXPECT_EQ(getpalette_entry(0), 0);
 }

@@ -84,7 +84,7 @@ int lit_pixels() {
 
 class TextTest : public ::testing::Test {
   protected:
-    void SetUp() override { testing::open_graphics(); }
+    void SetUp() override { headless::open_graphics(); }
 
     // Clears the screen but keeps the text settings.
     static void clear() {
@@ -142,7 +142,7 @@ TEST(TextRegistrationTest, AHostFaultFailsRegistrationWithItsCode) {
 // Without registered fonts, and before any font is chosen, text comes out in
 // the Small font rather than not at all.
 TEST(TextRegistrationTest, UnregisteredOrUnchosenFontsDrawInTheSmallFont) {
-    testing::open_graphics();
+    headless::open_graphics();
     settextstyle(SMALL_FONT, HORIZ_DIR, 4);
     int small_width = textwidth("Stand By");
     int small_height = textheight("Stand By");

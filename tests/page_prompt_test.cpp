@@ -13,7 +13,7 @@ constexpr int YELLOW = 14;
 
 class PagePromptTest : public ::testing::Test {
   protected:
-    void SetUp() override { testing::open_graphics(); }
+    void SetUp() override { headless::open_graphics(); }
     static int hint_pixels() { return testing::count_colour(YELLOW, 0, 0, 639, 479); }
 };
 
@@ -23,7 +23,7 @@ TEST_F(PagePromptTest, AWaitingPagingKeyIsTakenAtOnce) {
         int step;
     } cases[] = {{' ', 1}, {8, -1}};
     for (const Case& c : cases) {
-        testing::open_graphics();
+        headless::open_graphics();
         headless::key_at(0, c.key);
         EXPECT_EQ(page_prompt(), c.step);
         EXPECT_EQ(headless::now_us(), 0);
@@ -72,7 +72,7 @@ TEST_F(PagePromptTest, TheHintFollowsTheEightyFirstPeriod) {
     EXPECT_TRUE(headless::tones().empty());
     EXPECT_EQ(hint_pixels(), 0);
 
-    testing::open_graphics();
+    headless::open_graphics();
     headless::key_at(8001, ' ');
     EXPECT_EQ(page_prompt(), 1);
     EXPECT_EQ(headless::tones().size(), 1U);
@@ -82,7 +82,7 @@ TEST_F(PagePromptTest, TheHintFollowsTheEightyFirstPeriod) {
 TEST_F(PagePromptTest, AnotherKeyEndsHintsAndBeeps) {
     const int others[] = {'a', 13, 27, '0'};
     for (int other : others) {
-        testing::open_graphics();
+        headless::open_graphics();
         headless::key_at(1000, other);
         headless::key_at(60000, 8);
         EXPECT_EQ(page_prompt(), -1);
@@ -95,7 +95,7 @@ TEST_F(PagePromptTest, AnotherKeyEndsHintsAndBeeps) {
 TEST_F(PagePromptTest, EachValueOfATwoPartKeyIsJudgedAlone) {
     headless::extended_key_at(0, 32); // Alt+D: 0 then 32
     EXPECT_EQ(page_prompt(), 1);
-    testing::open_graphics();
+    headless::open_graphics();
     headless::extended_key_at(0, 72); // Up: neither value pages
     headless::key_at(500, 8);
     EXPECT_EQ(page_prompt(), -1);
@@ -114,7 +114,7 @@ TEST_F(PagePromptTest, LeavesCentredSmallYellowText) {
 TEST_F(PagePromptTest, WithoutAudioTheHintStillComes) {
     headless::Options options;
     options.audio = false;
-    testing::open_graphics(options);
+    headless::open_graphics(options);
     headless::key_at(9000, ' ');
     EXPECT_EQ(page_prompt(), 1);
     EXPECT_TRUE(headless::tones().empty());

@@ -24,7 +24,7 @@ struct Point {
 class PolarPenTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        testing::open_graphics();
+        headless::open_graphics();
         start();
     }
     // A cleared screen, thin solid lines in INK.

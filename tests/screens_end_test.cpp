@@ -28,7 +28,7 @@ testing::RunOutcome run_the_end() {
 void run_until_cycle_wait(std::int64_t time_ms) {
     headless::Options options;
     options.idle_limit_ms = time_ms - 50;
-    testing::open_graphics(options);
+    headless::open_graphics(options);
     testing::RunOutcome outcome = run_the_end();
     ASSERT_EQ(outcome.kind, testing::RunOutcome::Ended);
     ASSERT_EQ(outcome.time_us, time_ms * 1000);
@@ -70,7 +70,7 @@ TEST(TheEndTest, OnlyYOrCapitalYAsksForAnotherPass) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << "key " << c.key << (c.two_part ? " (two-part)" : ""));
-        testing::open_graphics();
+        headless::open_graphics();
         if (c.two_part)
             headless::extended_key_at(1000, c.key);
         else
@@ -85,7 +85,7 @@ TEST(TheEndTest, OnlyYOrCapitalYAsksForAnotherPass) {
 }
 
 TEST(TheEndTest, AKeyWaitingAtEntryNeverChangesTheCyclingEntry) {
-    testing::open_graphics();
+    headless::open_graphics();
     headless::key_at(0, 'y');
     testing::RunOutcome outcome = run_the_end();
     ASSERT_EQ(outcome.kind, testing::RunOutcome::Returned);

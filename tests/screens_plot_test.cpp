@@ -77,7 +77,7 @@ std::string shot_name(const Line& line, int screen) {
 
 class PlotScreenTest : public ::testing::Test {
   protected:
-    void SetUp() override { testing::open_graphics(); }
+    void SetUp() override { headless::open_graphics(); }
 };
 
 TEST_F(PlotScreenTest, DefaultLineIncidentArrowsTurnByFortyFiveAndReflectionsAreBarbsOnly) {

@@ -65,7 +65,7 @@ TEST(StandByTest, FourteenFramesEachAloneOnABlackScreen) {
         SCOPED_TRACE(::testing::Message() << "frame " << k);
         headless::Options options;
         options.idle_limit_ms = k * FRAME_MS - FRAME_MS / 2;
-        testing::open_graphics(options);
+        headless::open_graphics(options);
         testing::RunOutcome outcome = run_stand_by();
         ASSERT_EQ(outcome.kind, testing::RunOutcome::Ended);
         EXPECT_EQ(outcome.where, "waiting in delay");
@@ -83,7 +83,7 @@ TEST(StandByTest, FourteenFramesEachAloneOnABlackScreen) {
 }
 
 TEST(StandByTest, EndsWithTheLastFrameAndWorkingAndItsSettings) {
-    testing::open_graphics();
+    headless::open_graphics();
     headless::key_at(100, 'x'); // typed during the zoom; left for the driver
     ASSERT_EQ(run_stand_by().kind, testing::RunOutcome::Returned);
     EXPECT_GE(headless::now_ms(), 14 * FRAME_MS + 100);

@@ -35,7 +35,7 @@ testing::RunOutcome run_title() {
 testing::RunOutcome run_title_for(int steps) {
     headless::Options options;
     options.idle_limit_ms = STEP_MS * (steps - 1) - STEP_MS / 2;
-    testing::open_graphics(options);
+    headless::open_graphics(options);
     testing::RunOutcome outcome = run_title();
     EXPECT_EQ(outcome.kind, testing::RunOutcome::Ended);
     EXPECT_EQ(title_steps_drawn, steps);
@@ -59,7 +59,7 @@ int title_unit() {
 
 class TitleTest : public ::testing::Test {
   protected:
-    void SetUp() override { testing::open_graphics(); }
+    void SetUp() override { headless::open_graphics(); }
 };
 
 TEST_F(TitleTest, RayTableFollowsTheCoarseFactorAndTruncation) {
@@ -170,7 +170,7 @@ TEST_F(TitleTest, AKeyPressedDuringSetUpEndsTheTitleBeforeAnyRay) {
     EXPECT_EQ(kbhit(), 0);
 
     // A two-part key leaves its second part for the driver to discard.
-    testing::open_graphics();
+    headless::open_graphics();
     headless::extended_key_at(0, 59);
     EXPECT_EQ(run_title().kind, testing::RunOutcome::Returned);
     EXPECT_EQ(title_steps_drawn, 0);

@@ -1,5 +1,6 @@
-// Prints every value that getch delivers in a real window, one a line, and
-// ends after Escape. The end-to-end test types keys at it.
+// Prints every value that getch delivers, one a line, and ends after Escape.
+// The window and browser tests type keys at it, to check that keys reach the
+// program as the PC keyboard delivered them; it links with either host.
 #include "platform/console.h"
 #include "platform/graphics.h"
 
@@ -15,6 +16,9 @@ int main() {
         std::printf("Graphics error: %s\n", grapherrormsg(result));
         return 1;
     }
+    // A cleared screen in light grey says that the program is ready for keys.
+    setbkcolor(7);
+    cleardevice();
     int previous = -1;
     for (;;) {
         int value = getch();

@@ -19,15 +19,8 @@ done
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/../lib/checks.sh"
 
-work=$(mktemp -d)
-xvfb_pid=""
-app_pid=""
-cleanup() {
-    [ -n "$app_pid" ] && kill -KILL "$app_pid" 2>/dev/null
-    [ -n "$xvfb_pid" ] && kill -TERM "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
+. "$here/../lib/xvfb.sh"
+window_session
 
 # ---- Without a display: one line on standard output, status 1 ----
 
@@ -40,7 +33,6 @@ sed 's/^/     /' "$work/out"
 
 # ---- A virtual X server on a display number it picks itself ----
 
-. "$here/../lib/xvfb.sh"
 start_xvfb window_test || exit 1
 
 start_program() { # start_program [BINARY]: runs it in the background, sets app_pid

@@ -22,15 +22,8 @@ done
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/../lib/checks.sh"
 
-work=$(mktemp -d)
-xvfb_pid=""
-app_pid=""
-cleanup() {
-    [ -n "$app_pid" ] && kill -KILL "$app_pid" 2>/dev/null
-    [ -n "$xvfb_pid" ] && kill -TERM "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
+. "$here/../lib/xvfb.sh"
+window_session
 
 # ---- Without a display ----
 
@@ -59,7 +52,6 @@ without_display "a video driver that does not exist" SDL_VIDEODRIVER=none-such
 
 # ---- A virtual X server ----
 
-. "$here/../lib/xvfb.sh"
 start_xvfb desktop_faults || exit 1
 export SDL_AUDIODRIVER=dummy
 

@@ -22,3 +22,18 @@ start_xvfb() { # start_xvfb NAME
     export DISPLAY=":$(head -n 1 "$work/display")"
     unset WAYLAND_DISPLAY SDL_VIDEODRIVER
 }
+
+app_pid=""
+
+# Makes the scratch folder `work` and ends the program under test and the
+# server, and removes the folder, when the script exits.
+window_session() {
+    work=$(mktemp -d)
+    trap end_window_session EXIT
+}
+
+end_window_session() {
+    [ -n "$app_pid" ] && kill -KILL "$app_pid" 2>/dev/null
+    [ -n "$xvfb_pid" ] && kill -TERM "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+    rm -rf "$work"
+}

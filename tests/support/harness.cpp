@@ -1,14 +1,8 @@
 #include "tests/support/harness.h"
 
-#include "platform/graphics.h"
-
 #include <cstdlib>
 
 namespace vantorel::testing {
-
-void open_graphics(const headless::Options& options) {
-    headless::open_graphics(options);
-}
 
 RunOutcome run(const std::function<int()>& body) {
     RunOutcome outcome;

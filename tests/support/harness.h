@@ -9,10 +9,6 @@
 
 namespace vantorel::testing {
 
-// Resets the headless host and opens graphics with the driver and all three
-// fonts registered, as the program does.
-void open_graphics(const headless::Options& options = {});
-
 // How a run of program code on the headless host ended.
 struct RunOutcome {
     enum Kind { Returned, Exited, Ended } kind = Returned;
