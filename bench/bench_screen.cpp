@@ -3,7 +3,7 @@
 #include "model/analysis.h"
 #include "model/line_state.h"
 #include "platform/graphics.h"
-#include "platform/headless.h"
+#include "platform/headless/headless.h"
 
 namespace vantorel::bench {
 

@@ -2,7 +2,7 @@
 // clock makes every delay free, so this is the cost of the work alone.
 #include "flow/driver.h"
 #include "model/line_state.h"
-#include "platform/headless.h"
+#include "platform/headless/headless.h"
 
 #include <benchmark/benchmark.h>
 

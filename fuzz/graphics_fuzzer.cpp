@@ -10,7 +10,7 @@
 // arguments are full 32-bit ints instead of 16-bit ones.
 #include "platform/console.h"
 #include "platform/graphics.h"
-#include "platform/headless.h"
+#include "platform/headless/headless.h"
 #include "platform/screen_state.h"
 #include "screens/polar_pen.h"
 

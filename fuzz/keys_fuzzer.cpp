@@ -14,7 +14,7 @@
 #include "fuzz/line_ranges.h"
 #include "model/analysis.h"
 #include "model/line_state.h"
-#include "platform/headless.h"
+#include "platform/headless/headless.h"
 #include "platform/screen_state.h"
 
 #include <cstdint>

@@ -2,7 +2,7 @@
 // page prompt's beeps: same screens, same timing, same answers.
 #include "flow/driver.h"
 #include "model/line_state.h"
-#include "platform/headless.h"
+#include "platform/headless/headless.h"
 #include "platform/screen_state.h"
 #include "tests/support/harness.h"
 

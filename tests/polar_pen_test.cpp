@@ -2,7 +2,7 @@
 #include "screens/polar_pen.h"
 
 #include "platform/graphics.h"
-#include "platform/headless.h"
+#include "platform/headless/headless.h"
 #include "tests/support/harness.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // vantorel-report --screens: the four result screens as whole PNG files.
 #include "model/line_state.h"
-#include "platform/headless.h"
+#include "platform/headless/headless.h"
 #include "tools/report_args.h"
 #include "tools/report_screens.h"
 #include "tools/report_values.h"

@@ -2,7 +2,7 @@
 #include "model/analysis.h"
 #include "model/line_state.h"
 #include "platform/graphics.h"
-#include "platform/headless.h"
+#include "platform/headless/headless.h"
 #include "screens/plot_screens.h"
 #include "tests/support/harness.h"
 

@@ -4,7 +4,7 @@
 
 #include "platform/console.h"
 #include "platform/graphics.h"
-#include "platform/headless.h"
+#include "platform/headless/headless.h"
 #include "tests/support/harness.h"
 
 #include <gtest/gtest.h>

@@ -5,7 +5,7 @@
 #include "platform/console.h"
 #include "platform/console_internal.h"
 #include "platform/graphics.h"
-#include "platform/headless.h"
+#include "platform/headless/headless.h"
 #include "screens/polar_pen.h"
 #include "tests/support/harness.h"
 

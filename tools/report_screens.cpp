@@ -1,7 +1,7 @@
 #include "tools/report_screens.h"
 
 #include "platform/graphics.h"
-#include "platform/headless.h"
+#include "platform/headless/headless.h"
 #include "screens/plot_screens.h"
 
 #include <unistd.h>

@@ -6,7 +6,7 @@
 // a sample is rendered, whether a tone covered its moment is already known,
 // so a 5 ms beep lasts 5 ms (220 samples at 44.1 kHz) however the beep falls
 // between buffers.
-#include "platform/sdl_audio.h"
+#include "platform/desktop/sdl_audio.h"
 
 #include "platform/host.h"
 

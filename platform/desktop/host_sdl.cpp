@@ -11,7 +11,7 @@
 #include "platform/keymap.h"
 #include "platform/palette_rgb.h"
 #include "platform/screen_state.h"
-#include "platform/sdl_audio.h"
+#include "platform/desktop/sdl_audio.h"
 
 #include <SDL.h>
 

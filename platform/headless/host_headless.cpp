@@ -2,9 +2,9 @@
 // virtual clock that sleeps advance; keys come from a script.
 #include "platform/console_internal.h"
 #include "platform/graphics.h"
-#include "platform/headless.h"
+#include "platform/headless/headless.h"
 #include "platform/host.h"
-#include "platform/png_writer.h"
+#include "platform/headless/png_writer.h"
 #include "platform/screen_state.h"
 
 #include <algorithm>
