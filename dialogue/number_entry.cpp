@@ -3,6 +3,7 @@
 #include "dialogue/waiting_wheel.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
+#include "platform/narration.h"
 
 #include <cstdint>
 
@@ -44,6 +45,7 @@ void accept(Field& field, int key) {
     draw_chars(&field.chars[field.count - 1], 1);
     field.echo_x = getx();
     field.echo_y = gety();
+    narrate_typed(field.chars, field.count);
 }
 
 void take_back(Field& field) {
@@ -56,6 +58,7 @@ void take_back(Field& field) {
     draw_chars(field.chars, field.count);
     field.echo_x = getx();
     field.echo_y = gety();
+    narrate_typed(field.chars, field.count);
 }
 
 // Reads keys into the field until Enter or the tenth character, then erases

@@ -7,6 +7,7 @@
 #include "model/line_state.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
+#include "platform/narration.h"
 
 #include <cstdint>
 
@@ -39,6 +40,8 @@ void write_line(std::int16_t step, int k, int colour, const char* text) {
     setcolor(colour);
     moveto(LINE_X, FIRST_LINE_Y + k * step);
     outtext(text);
+    if (colour != 0)
+        narrate_line(text);
 }
 
 // Gives every hand of the wheel a random start angle, 0 to 360.

@@ -3,6 +3,7 @@
 #include "dialogue/waiting_wheel.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
+#include "platform/narration.h"
 
 namespace vantorel {
 
@@ -32,7 +33,9 @@ std::int16_t ask_yes_no(std::int16_t gap) {
             outtext(CHOICES);
             setcolor(ANSWER_COLOUR);
             moveto(answer_x, y);
-            outtext(result == 1 ? "(Y)" : "(N)");
+            const char* answer = result == 1 ? "(Y)" : "(N)";
+            outtext(answer);
+            narrate_typed(answer, 3);
         }
     } while (key != 'Y' && key != 'y' && key != 'N' && key != 'n');
     return result;

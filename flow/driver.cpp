@@ -6,6 +6,7 @@
 #include "model/analysis.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
+#include "platform/narration.h"
 #include "screens/end_screen.h"
 #include "screens/plot_screens.h"
 #include "screens/stand_by_screen.h"
@@ -26,6 +27,7 @@ namespace {
 void page_result_screens() {
     std::int16_t screen_number = 1;
     while (screen_number <= 4) {
+        narrate_stage(STAGE_RESULT, screen_number);
         draw_plot_screen(screen_number);
         std::int16_t step = page_prompt();
         flush_keyboard();
@@ -41,16 +43,20 @@ std::int16_t vantorel_main() {
     std::int16_t restart = 1;
     start_graphics();
     flush_keyboard();
+    narrate_stage(STAGE_TITLE, 0);
     show_title();
     while (restart == 1) {
         flush_keyboard();
+        narrate_stage(STAGE_QUESTIONS, 0);
         ask_line_setup();
         flush_keyboard();
+        narrate_stage(STAGE_STAND_BY, 0);
         show_stand_by();
         flush_keyboard();
         analyse_line();
         flush_keyboard();
         page_result_screens();
+        narrate_stage(STAGE_CLOSING, 0);
         restart = show_the_end();
     }
     flush_keyboard();

@@ -688,6 +688,9 @@ void host_tone(unsigned hertz) {
     sdl_audio_tone(hertz);
 }
 
+// The window shows no narration yet.
+void host_narrate(const Narration&) {}
+
 int host_registration_fault() {
     return 0;
 }

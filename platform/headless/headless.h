@@ -31,6 +31,14 @@ struct PaletteChange {
     int value;
 };
 
+// What the program narrated for a host's display beside the picture.
+struct NarrationRecord {
+    int stage = 0;  // the stage entered last, 0 before the first
+    int screen = 0; // the result screen at that stage, else 0
+    std::vector<std::string> lines; // dialogue lines written, oldest first
+    std::string typed;              // the value typed or the answer given last
+};
+
 // Thrown out of a wait when no scripted key can ever end it.
 struct RunEnded {
     std::string where;
@@ -63,6 +71,7 @@ std::int64_t now_us();
 std::int64_t now_ms();
 const std::vector<Tone>& tones();
 const std::vector<PaletteChange>& palette_changes();
+const NarrationRecord& narration();
 int shows(); // how many times the host was asked to show the screen
 
 // Colour number at a pixel, and the screen as a PNG through the current palette.

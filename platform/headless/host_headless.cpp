@@ -3,8 +3,8 @@
 #include "platform/console_internal.h"
 #include "platform/graphics.h"
 #include "platform/headless/headless.h"
-#include "platform/host.h"
 #include "platform/headless/png_writer.h"
+#include "platform/host.h"
 #include "platform/screen_state.h"
 
 #include <algorithm>
@@ -35,6 +35,7 @@ struct HeadlessHost {
     std::int64_t tone_start_us = 0;
     int shows = 0;
     bool open = false;
+    headless::NarrationRecord narration;
 };
 
 HeadlessHost host;
@@ -123,6 +124,19 @@ void host_tone(unsigned hertz) {
     host.tone_start_us = host.clock_us;
 }
 
+void host_narrate(const Narration& what) {
+    auto& record = host.narration;
+    if (what.kind == NARRATE_STAGE) {
+        record.stage = what.stage;
+        record.screen = what.screen;
+    } else if (what.kind == NARRATE_LINE) {
+        record.lines.emplace_back(what.text);
+        record.typed.clear();
+    } else if (what.kind == NARRATE_TYPED) {
+        record.typed = what.text;
+    }
+}
+
 int host_registration_fault() {
     return host.options.registration_fault;
 }
@@ -182,6 +196,10 @@ std::int64_t now_us() {
 std::int64_t now_ms() {
     return host.clock_us / 1000;
 }
+const NarrationRecord& narration() {
+    return host.narration;
+}
+
 const std::vector<Tone>& tones() {
     return host.tones;
 }

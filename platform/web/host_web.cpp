@@ -294,6 +294,9 @@ void host_tone(unsigned hertz) {
     page_tone(static_cast<int>(hertz));
 }
 
+// The page shows no narration yet.
+void host_narrate(const Narration&) {}
+
 int host_registration_fault() {
     return 0;
 }
