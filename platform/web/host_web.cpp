@@ -8,8 +8,10 @@
 // nothing re-enters the program while it is paused in a wait.
 #include "platform/host.h"
 #include "platform/keymap.h"
+#include "platform/narration.h"
 #include "platform/palette_rgb.h"
 #include "platform/screen_state.h"
+#include "platform/web/panel_data.h"
 
 #include <emscripten.h>
 
@@ -64,6 +66,19 @@ EM_JS(void, page_sleep, (double ms),
       { Asyncify.handleSleep(function(wakeUp) { Module["vantorelSleep"](ms, wakeUp); }); });
 
 EM_JS(void, page_tone, (int hertz), { Module["vantorelTone"](hertz); });
+
+// Tells the page what the program shows (platform/narration.h); at a result
+// screen, analysis is the JSON of platform/web/panel_data.h, otherwise null.
+EM_JS(void, page_narrate, (int kind, int stage, int screen, const char* text, const char* analysis),
+      {
+          Module["vantorelNarrate"]({
+              kind : kind,
+              stage : stage,
+              screen : screen,
+              text : UTF8ToString(text),
+              analysis : analysis ? JSON.parse(UTF8ToString(analysis)) : null
+          });
+      });
 
 // ---- Showing the picture ----
 
@@ -294,8 +309,10 @@ void host_tone(unsigned hertz) {
     page_tone(static_cast<int>(hertz));
 }
 
-// The page shows no narration yet.
-void host_narrate(const Narration&) {}
+void host_narrate(const Narration& what) {
+    const bool result = what.kind == NARRATE_STAGE && what.stage == STAGE_RESULT;
+    page_narrate(what.kind, what.stage, what.screen, what.text, result ? panel_json() : nullptr);
+}
 
 int host_registration_fault() {
     return 0;
