@@ -82,7 +82,7 @@ test-web: web
 	cd web && npm ci --no-audit --no-fund
 	cd web && VANTOREL_WEB_SITE=$(abspath $(WEB_BUILD))/site \
 	  VANTOREL_REPORT=$(abspath $(WEB_NATIVE_BUILD))/tools/vantorel-report \
-	  node --test test/page.test.mjs
+	  node --test --test-concurrency=1 test/*.test.mjs
 
 install: build
 	cmake --install $(BUILD)

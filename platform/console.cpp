@@ -20,21 +20,6 @@ struct KeyBuffer {
 
 KeyBuffer keys;
 std::int64_t last_empty_poll_us = 0;
-bool flushing = false;
-bool key_wait_begun = false; // since the last key read or flush
-
-// An empty poll: the picture has just been shown.
-void note_empty_poll() {
-    if (flushing) {
-        if (console_moment_observer != nullptr)
-            console_moment_observer(MOMENT_FLUSH);
-        return;
-    }
-    const int moment = key_wait_begun ? MOMENT_STILL_WAITING : MOMENT_KEY_WAIT;
-    key_wait_begun = true;
-    if (console_moment_observer != nullptr)
-        console_moment_observer(moment);
-}
 unsigned long random_state = 1;
 
 bool key_waiting() {
@@ -42,7 +27,6 @@ bool key_waiting() {
 }
 
 int take_key() {
-    key_wait_begun = false;
     if (keys.pending_scan >= 0) {
         int scan = keys.pending_scan;
         keys.pending_scan = -1;
@@ -60,16 +44,6 @@ int take_key() {
 } // namespace
 
 const char* console_wait_reason = "";
-MomentObserver console_moment_observer = nullptr;
-
-void console_flush_begins() {
-    flushing = true;
-    key_wait_begun = false;
-}
-
-void console_flush_ends() {
-    flushing = false;
-}
 
 bool console_queue_key(int code, int scan) {
     if (keys.count >= KEY_BUFFER_SIZE)
@@ -86,8 +60,6 @@ void reset_console() {
     last_empty_poll_us = host_now_us() - EMPTY_POLL_INTERVAL_US;
     random_state = 1;
     console_wait_reason = "";
-    flushing = false;
-    key_wait_begun = false;
 }
 
 int kbhit() {
@@ -99,7 +71,6 @@ int kbhit() {
     // machine, on which drawing took time.
     console_wait_reason = "a key poll";
     show_screen(true);
-    note_empty_poll();
     std::int64_t due = last_empty_poll_us + EMPTY_POLL_INTERVAL_US;
     if (host_now_us() < due)
         host_sleep_until(due);
@@ -113,7 +84,6 @@ int getch() {
     if (!key_waiting()) {
         console_wait_reason = "getch";
         show_screen(true);
-        note_empty_poll();
         while (!key_waiting()) {
             host_wait_key(host_now_us() + 50000);
             host_poll_input();

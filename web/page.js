@@ -1,7 +1,8 @@
 // The page around the program: the canvas, the keyboard, the tone and the
-// program's end. The program (vantorel.js and vantorel.wasm) calls the
-// vantorel* functions of Module below; the page never calls into it while it
-// runs, only wakes it from a sleep.
+// program's end. The program (vantorel.js) calls the vantorel* functions of
+// Module below; the page never calls into it while it runs, only wakes it
+// from a sleep. The page's other parts (keypad.js, panel.js, links.js,
+// controls.js, offline.js) reach it through window.vantorelPage, defined here.
 "use strict";
 
 (function () {
@@ -13,8 +14,6 @@
   const TONE_VOLUME = 0.05;
 
   const canvas = document.getElementById("screen");
-  const keysLine = document.getElementById("keys");
-  const statusLine = document.getElementById("status");
   const statusText = document.getElementById("status-text");
   const restartButton = document.getElementById("restart");
   const context = canvas.getContext("2d", { alpha: false });
@@ -29,30 +28,71 @@
     document.body.dataset.state = next;
   }
 
-  // ---- The canvas at the largest whole scale that fits ----
+  // ---- The canvas as large as the room allows ----
+
+  // A whole number of device pixels per screen pixel keeps every pixel the
+  // same size; it is taken when it fills this much of the room, and the
+  // largest fractional size that fits otherwise.
+  const WHOLE_SCALE_SHARE = 0.9;
 
   function fit() {
     const ratio = window.devicePixelRatio || 1;
-    const below = keysLine.offsetHeight + statusLine.offsetHeight + 24;
-    const room = Math.min(
-      (document.documentElement.clientWidth * ratio) / WIDTH,
-      ((window.innerHeight - below) * ratio) / HEIGHT
-    );
-    // Whole device pixels per screen pixel, so every pixel is the same size.
-    const scale = Math.max(1, Math.floor(room));
-    canvas.style.width = (WIDTH * scale) / ratio + "px";
-    canvas.style.height = (HEIGHT * scale) / ratio + "px";
+    const room = document.getElementById("room") || canvas.parentElement;
+    const bars = document.querySelectorAll("[data-fit-below]");
+    let below = 16;
+    for (const bar of bars) below += bar.offsetHeight;
+    // The room's height is the window's less what must stay in sight under
+    // the canvas; never so small that the picture is lost.
+    const roomWidth = room.clientWidth || document.documentElement.clientWidth;
+    const roomHeight = Math.max(HEIGHT / 4, window.innerHeight - below);
+    const fraction = Math.min(roomWidth / WIDTH, roomHeight / HEIGHT);
+    const whole = Math.floor(fraction * ratio) / ratio;
+    const scale = whole > 0 && whole >= fraction * WHOLE_SCALE_SHARE ? whole : fraction;
+    canvas.style.width = WIDTH * scale + "px";
+    canvas.style.height = HEIGHT * scale + "px";
   }
 
   // ---- Keys ----
 
   const PROGRAM_KEYS = new Set([
-    "Backspace", "Tab", "Enter", "Escape", "ArrowUp", "ArrowDown", "ArrowLeft",
+    "Backspace", "Enter", "Escape", "ArrowUp", "ArrowDown", "ArrowLeft",
     "ArrowRight", "Home", "End", "PageUp", "PageDown", "Insert", "Delete",
   ]);
 
   const keyQueue = [];
   let wake = null; // ends the program's current sleep early
+  const keyListeners = [];
+
+  // Queues a key event for the program, as the keyboard's keydown gives it
+  // (key, code and modifiers), and wakes the program if it sleeps. typed is
+  // true for a key the student pressed, false for one a link sends.
+  function queueKey(entry, typed) {
+    if (state !== "running") return;
+    if (typed) {
+      unlockAudio();
+      for (const listener of keyListeners) listener(entry);
+    }
+    if (keyQueue.length < KEY_QUEUE_LIMIT) {
+      keyQueue.push({ key: entry.key, code: entry.code, ctrl: !!entry.ctrl, alt: !!entry.alt });
+    }
+    if (wake !== null) {
+      const wakeUp = wake;
+      wake = null;
+      queueMicrotask(wakeUp);
+    }
+  }
+
+  // Keys that stay the browser's: full screen (F11, Alt+Enter) and moving the
+  // focus to the page's controls (Tab).
+  function browserKey(event) {
+    return event.key === "F11" || event.key === "Tab" || (event.altKey && event.key === "Enter");
+  }
+
+  // Keys typed into the page's own controls are theirs, not the program's.
+  function onControl(event) {
+    const target = event.target;
+    return target instanceof Element && target !== canvas && target.closest("button, input, select, textarea, a, [contenteditable]") !== null;
+  }
 
   // Keys the program acts on must not also scroll, move the focus or go back
   // a page. Ctrl combinations and function keys stay the browser's too.
@@ -63,16 +103,9 @@
 
   function onKeyDown(event) {
     if (state !== "running" || event.metaKey || event.isComposing) return;
-    unlockAudio();
+    if (browserKey(event) || onControl(event)) return;
     if (programKey(event)) event.preventDefault();
-    if (keyQueue.length < KEY_QUEUE_LIMIT) {
-      keyQueue.push({ key: event.key, code: event.code, ctrl: event.ctrlKey, alt: event.altKey });
-    }
-    if (wake !== null) {
-      const wakeUp = wake;
-      wake = null;
-      queueMicrotask(wakeUp);
-    }
+    queueKey({ key: event.key, code: event.code, ctrl: event.ctrlKey, alt: event.altKey }, true);
   }
 
   // ---- Sound: a square wave while the program's tone is on ----
@@ -105,7 +138,7 @@
         oscillator.disconnect();
         oscillator = null;
       }
-      if (hertz <= 0 || audio === null || audio.state !== "running") return;
+      if (hertz <= 0 || page.muted || audio === null || audio.state !== "running") return;
       oscillator = audio.createOscillator();
       oscillator.type = "square";
       oscillator.frequency.value = hertz;
@@ -169,6 +202,38 @@
     Promise.resolve(result).then(ended, finished);
   }
 
+  // ---- What the page's other parts use ----
+
+  const narrationListeners = [];
+  const page = {
+    canvas,
+    // The values of a narration's stage and kind (platform/narration.h, platform/host.h).
+    STAGE: { TITLE: 1, QUESTIONS: 2, STAND_BY: 3, RESULT: 4, CLOSING: 5 },
+    NARRATE: { STAGE: 1, LINE: 2, TYPED: 3 },
+    muted: false, // no tone starts while true
+    queueKey,
+    // fn(entry) for every key the student presses, before the program gets it.
+    onKey(fn) {
+      keyListeners.push(fn);
+    },
+    // fn(narration) for what the program tells of its stage and dialogue:
+    // { kind, stage, screen, text, analysis } (platform/host.h, and
+    // platform/web/panel_data.cpp for analysis at a result screen).
+    onNarrate(fn) {
+      narrationListeners.push(fn);
+    },
+    stopTone() {
+      tone(0);
+    },
+    // After a control was clicked or tapped (not worked from the keyboard),
+    // the keys go back to the program.
+    refocus(event) {
+      if (event.detail > 0) canvas.focus({ preventScroll: true });
+    },
+    fit,
+  };
+  window.vantorelPage = page;
+
   // ---- What the program calls ----
 
   window.Module = {
@@ -213,6 +278,15 @@
       timer = setTimeout(done, Math.ceil(ms));
     },
     vantorelTone: tone,
+    vantorelNarrate(narration) {
+      for (const listener of narrationListeners) {
+        try {
+          listener(narration);
+        } catch (error) {
+          console.error(error);
+        }
+      }
+    },
   };
 
   // Without a 2D context the program's graphics start-up fails and says so.
@@ -223,9 +297,10 @@
   fit();
   window.addEventListener("resize", fit);
   window.addEventListener("keydown", onKeyDown);
+  // A tap or click on the canvas gives it the keyboard and sends nothing.
   document.addEventListener("pointerdown", (event) => {
     unlockAudio();
-    if (event.target !== restartButton) canvas.focus();
+    if (event.target === canvas) canvas.focus();
   });
   restartButton.addEventListener("click", () => window.location.reload());
   canvas.focus();

@@ -262,7 +262,7 @@ describe("the page", () => {
       total += size;
     }
     console.log(`gzip-compressed: ${sizes.join(", ")}; total ${total} bytes`);
-    assert.ok(readdirSync(SITE).includes("vantorel.wasm"), "the module is in the site folder");
+    assert.ok(readdirSync(SITE).includes("vantorel.js"), "the program, its module inside, is in the site folder");
     assert.ok(total < GZIP_BUDGET_BYTES, `${total} bytes is over the budget of ${GZIP_BUDGET_BYTES}`);
   });
 
@@ -317,7 +317,7 @@ describe("the page", () => {
     // Backspace redraws screen 1 and never leaves the page; keys the prompt
     // ignores neither scroll nor move the focus.
     const url = page.url();
-    for (const key of ["Backspace", "Tab", "ArrowDown", "PageDown", "End", "Backspace"]) {
+    for (const key of ["Backspace", "ArrowDown", "PageDown", "End", "Backspace"]) {
       await page.keyboard.press(key);
     }
     // Screen 1 looks the same before and after; give the program time to
@@ -420,7 +420,6 @@ describe("the page", () => {
       ["Enter", [13]],
       ["NumpadEnter", [13]],
       ["Backspace", [8]],
-      ["Tab", [9]],
       ["ArrowUp", [0, 72]],
       ["ArrowLeft", [0, 75]],
       ["Home", [0, 71]],

@@ -1,0 +1,214 @@
+// The text panel beside the picture, for everyone and for screen readers. It
+// says what the program shows, from what the program tells the page
+// (window.vantorelPage.onNarrate): the stage, the dialogue's lines and the
+// value typed; at a result screen, the analysis the program made (its own
+// tables and its exact figures), which the panel only formats.
+//
+// Structure (others add to it; keep it plain):
+//   #panel-now    one polite live region: the stage, the question and the
+//                 value typed so far, or which result screen is shown
+//   #panel-line   the line and its figures (a <dl>), at result screens
+//   #panel-table  the nine positions with the values of the screen shown
+//   #panel-chart  a figure of the line, when the program gives one
+// window.vantorelPanel.current() returns the last analysis and screen.
+"use strict";
+
+(function () {
+  const page = window.vantorelPage;
+  const now = document.getElementById("panel-now");
+  const lineBox = document.getElementById("panel-line");
+  const tableBox = document.getElementById("panel-table");
+  const chartBox = document.getElementById("panel-chart");
+
+  const { TITLE, QUESTIONS, STAND_BY, RESULT, CLOSING } = page.STAGE;
+  const NARRATE = page.NARRATE;
+  const INFINITE_MAGNITUDE = 32760;
+
+  // What each result screen draws, and the table rows it shows.
+  const SCREENS = {
+    1: {
+      name: "voltage phasors",
+      rows: [["v_incident", "V incident"], ["v_reflected", "V reflected"], ["v_total", "V total"]],
+    },
+    2: {
+      name: "current phasors",
+      rows: [["i_incident", "I incident"], ["i_reflected", "I reflected"], ["i_total", "I total"]],
+    },
+    3: {
+      name: "total voltage, total current and the impedance toward the load",
+      rows: [["v_total", "V total"], ["i_total", "I total"], ["impedance", "Impedance (as drawn)"]],
+      ohms: true,
+    },
+    4: {
+      name: "the standing-wave envelope of the voltage",
+      rows: [["v_total", "|V total|"]],
+      magnitudeOnly: true,
+    },
+  };
+
+  let analysis = null;
+  let screen = 0;
+  let question = "";
+  let stage = 0;
+
+  function say(text) {
+    if (now.textContent !== text) now.textContent = text;
+  }
+
+  function ohms(value) {
+    return `${value} Ω`;
+  }
+
+  // "20 − j130", "20 + j0", "open", "short"
+  function loadText(load) {
+    if (load === "open") return "an open circuit";
+    if (load === "short") return "a short circuit";
+    const found = /^(\d+)([+-])j(\d+)$/.exec(load);
+    if (!found) return load;
+    return `${found[1]} ${found[2] === "-" ? "−" : "+"} j${found[3]} Ω`;
+  }
+
+  function fixed(value, digits) {
+    return value === null ? "infinite" : value.toFixed(digits);
+  }
+
+  function degrees(value) {
+    return `${value.toFixed(2)}°`;
+  }
+
+  function phasor([magnitude, angle]) {
+    return `${magnitude.toFixed(2)} at ${degrees(angle)}`;
+  }
+
+  function distances(list) {
+    return list.map((d) => `${d.toFixed(4)} λ`).join(" and ");
+  }
+
+  function element(tag, text, attributes = {}) {
+    const node = document.createElement(tag);
+    if (text !== undefined) node.textContent = text;
+    for (const [name, value] of Object.entries(attributes)) node.setAttribute(name, value);
+    return node;
+  }
+
+  function showLine(data) {
+    const x = data.exact;
+    const facts = [
+      ["Line", `Z0 = ${ohms(data.z0)}, load ${loadText(data.load)}`],
+      ["Reflection coefficient Γ", `${x.gamma[0].toFixed(4)} at ${degrees(x.gamma[1])}`],
+      ["VSWR", fixed(x.vswr, 4)],
+      ["Return loss", x.return_loss_db === null ? "infinite (no reflection)" : `${x.return_loss_db.toFixed(2)} dB`],
+    ];
+    if (x.minima.length === 0) {
+      facts.push(["Voltage minima and maxima", "none: the envelope is flat"]);
+    } else {
+      facts.push(["Voltage minima", `${distances(x.minima)} from the load`]);
+      facts.push(["Voltage maxima", `${distances(x.maxima)} from the load`]);
+    }
+    const list = element("dl");
+    for (const [term, value] of facts) {
+      list.appendChild(element("dt", term));
+      list.appendChild(element("dd", value, { "data-fact": term }));
+    }
+    lineBox.replaceChildren(list);
+  }
+
+  function showTable(data, n) {
+    const view = SCREENS[n];
+    const table = element("table", undefined, { "aria-describedby": "panel-table-about" });
+    table.appendChild(element("caption", `Screen ${n}, position by position`));
+    const about = element(
+      "p",
+      "At the nine positions, an eighth of a wavelength apart, position 8 at the load; " +
+        (view.magnitudeOnly ? "magnitudes" : "magnitude at angle") +
+        " as the screen draws them (the incident wave is 28 long).",
+      { id: "panel-table-about" }
+    );
+    const head = element("tr");
+    head.appendChild(element("th", "Position", { scope: "col" }));
+    head.appendChild(element("th", "From the load", { scope: "col" }));
+    for (const [, label] of view.rows) head.appendChild(element("th", label, { scope: "col" }));
+    if (view.ohms) head.appendChild(element("th", "Impedance (ohms)", { scope: "col" }));
+    const body = element("tbody");
+    for (let k = 0; k < 9; k++) {
+      const row = element("tr");
+      row.appendChild(element("th", String(k), { scope: "row" }));
+      row.appendChild(element("td", k === 8 ? "0 (the load)" : `${8 - k}/8 λ`));
+      for (const [key] of view.rows) {
+        const value = data.rows[key][k];
+        let text;
+        if (key === "impedance" && value[0] >= INFINITE_MAGNITUDE) text = "infinite";
+        else if (view.magnitudeOnly) text = value[0].toFixed(2);
+        else text = phasor(value);
+        row.appendChild(element("td", text));
+      }
+      if (view.ohms) {
+        const z = data.exact.zin[k];
+        row.appendChild(
+          element("td", z === null ? "infinite" : `${z[0].toFixed(2)} ${z[1] < 0 ? "−" : "+"} j${Math.abs(z[1]).toFixed(2)}`)
+        );
+      }
+      body.appendChild(row);
+    }
+    const thead = element("thead");
+    thead.appendChild(head);
+    table.appendChild(thead);
+    table.appendChild(body);
+    tableBox.replaceChildren(about, table);
+  }
+
+  function clearResults() {
+    lineBox.replaceChildren();
+    tableBox.replaceChildren();
+    chartBox.replaceChildren();
+  }
+
+  function onStage(next, n, data) {
+    stage = next;
+    question = "";
+    if (next === TITLE) {
+      say("Title screen. Press any key to start.");
+    } else if (next === QUESTIONS) {
+      analysis = null;
+      screen = 0;
+      clearResults();
+      say("Questions about the line.");
+    } else if (next === STAND_BY) {
+      say("Stand By: working out the line.");
+    } else if (next === RESULT) {
+      analysis = data;
+      screen = n;
+      say(
+        `Screen ${n} of 4: ${SCREENS[n].name}; the load is at the right end. ` +
+          `Z0 ${ohms(data.z0)}, load ${loadText(data.load)}, VSWR ${fixed(data.exact.vswr, 2)}. ` +
+          "Space: next screen, Backspace: previous."
+      );
+      showLine(data);
+      showTable(data, n);
+    } else if (next === CLOSING) {
+      screen = 0;
+      say("The End. Restart? Y starts again; any other key ends the program.");
+    }
+    document.body.dataset.stage = String(next);
+    document.body.dataset.screen = String(n);
+  }
+
+  page.onNarrate((told) => {
+    if (told.kind === NARRATE.STAGE) {
+      onStage(told.stage, told.screen, told.analysis);
+    } else if (stage === QUESTIONS && told.kind === NARRATE.LINE) {
+      question = told.text.replace(/\s+/g, " ").trim();
+      say(question);
+    } else if (stage === QUESTIONS && told.kind === NARRATE.TYPED) {
+      const answer = /^\((Y|N)\)$/.exec(told.text);
+      if (answer) say(`${question} Answer: ${answer[1] === "Y" ? "yes" : "no"}.`);
+      else say(told.text === "" ? `${question} Nothing typed yet.` : `${question} Typed so far: ${told.text}`);
+    }
+  });
+
+  window.vantorelPanel = {
+    // The analysis and result screen shown, or null and 0.
+    current: () => ({ analysis, screen }),
+    chart: chartBox,
+  };
+})();

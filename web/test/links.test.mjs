@@ -1,0 +1,139 @@
+// Links to a line: the page answers the questions as a student would and
+// arrives at the screen asked for, equal to the headless host's; a bad
+// parameter is named and the program starts as usual; "Copy link" gives a
+// link that opens the same screen.
+import { after, before, describe, test } from "node:test";
+import assert from "node:assert/strict";
+
+import {
+  SITE,
+  STAGE,
+  expectScreen,
+  launchBrowser,
+  loadReferences,
+  openPage,
+  referenceScreens,
+  startServer,
+  waitForStage,
+  waitForTitle,
+} from "./support.mjs";
+
+let browser;
+let server;
+
+before(async () => {
+  server = await startServer(SITE);
+  browser = await launchBrowser();
+});
+
+after(async () => {
+  await browser?.close();
+  await server?.close();
+});
+
+// |Γ| and the VSWR of a line, worked out here as the test's own oracle.
+function vswrOf(z0, r, x) {
+  const num = Math.hypot(r - z0, x);
+  const den = Math.hypot(r + z0, x);
+  const gamma = num / den;
+  return (1 + gamma) / (1 - gamma);
+}
+
+async function opensOn(query, args, screen) {
+  const { context, page, errors } = await openPage(browser, null);
+  await page.goto(`${server.url}?${query}`, { waitUntil: "commit" });
+  await loadReferences(page, referenceScreens(args), "link");
+  await waitForStage(page, STAGE.result, screen);
+  await expectScreen(page, `link-${screen}`);
+  // The link pages on no further than asked.
+  await page.waitForTimeout(400);
+  assert.equal(await page.evaluate(() => document.body.dataset.screen), String(screen));
+  assert.equal(await page.evaluate(() => document.getElementById("notice").hidden), true);
+  assert.deepEqual(errors, []);
+  return { context, page };
+}
+
+describe("links to a line", () => {
+  test("a link shows screen 3 of its line, with the line's VSWR in the panel", async () => {
+    const { context, page } = await opensOn("z0=75&load=20-j130&screen=3", ["--z0", "75", "--load", "20-j130"], 3);
+    const shown = await page.evaluate(() => document.querySelector('[data-fact="VSWR"]').textContent);
+    assert.equal(Number(shown).toFixed(3), vswrOf(75, 20, -130).toFixed(3));
+    assert.match(await page.textContent("#panel-now"), /^Screen 3 of 4: .*load is at the right end/);
+    await context.close();
+  });
+
+  // Each way of writing a load, and the screens either side.
+  const cases = [
+    ["load=open&screen=4", ["--load", "open"], 4],
+    ["load=SHORT", ["--load", "short"], 1],
+    ["z0=300&load=100", ["--z0", "300", "--load", "100"], 1],
+    // A "+" typed into a link arrives as a space.
+    ["load=20+j130&screen=2", ["--load", "20+j130"], 2],
+    ["z0=007&load=1-j32767", ["--z0", "7", "--load", "1-j32767"], 1],
+    ["screen=2", [], 2],
+  ];
+  for (const [query, args, screen] of cases) {
+    test(`?${query} shows screen ${screen} of its line`, async () => {
+      const { context } = await opensOn(query, args, screen);
+      await context.close();
+    });
+  }
+
+  test("a bad parameter is named on the page and the title starts as usual", async () => {
+    const bad = [
+      ["z0=0", "z0"],
+      ["z0=7.5", "z0"],
+      ["z0=40000", "z0"],
+      ["z0=-50", "z0"],
+      ["load=20-j", "load"],
+      ["load=0+j5", "load"],
+      ["load=20-j40000", "load"],
+      ["load=20j5", "load"],
+      ["z0=75&screen=5", "screen"],
+      ["screen=two", "screen"],
+    ];
+    for (const [query, name] of bad) {
+      const { context, page, errors } = await openPage(browser, `${server.url}?${query}`);
+      await waitForTitle(page);
+      const notice = await page.evaluate(() => {
+        const box = document.getElementById("notice");
+        return box.hidden ? "" : box.textContent;
+      });
+      assert.match(notice, new RegExp(`\\b${name} “`), `?${query}: ${notice}`);
+      assert.match(notice, /starts as usual/);
+      // No key was sent: the title is still waiting.
+      await page.waitForTimeout(300);
+      assert.equal(await page.evaluate(() => document.body.dataset.stage), STAGE.title, query);
+      assert.deepEqual(errors, []);
+      await context.close();
+    }
+  });
+
+  test("Copy link gives the link of the line shown, which opens that screen", async () => {
+    const { context, page } = await openPage(browser, server.url, {
+      viewport: { width: 1280, height: 800 },
+      permissions: ["clipboard-read", "clipboard-write"],
+    });
+    await waitForTitle(page);
+    assert.ok(await page.isDisabled("#copy-link"), "no line shown yet");
+    await page.keyboard.press("k");
+    await waitForStage(page, STAGE.questions);
+    await page.keyboard.type("y75\ryu20\r-130\r");
+    await waitForStage(page, STAGE.result, 1);
+    for (const n of [2, 3]) {
+      await page.keyboard.press(" ");
+      await waitForStage(page, STAGE.result, n);
+    }
+    await page.click("#copy-link");
+    const want = `${server.url}?z0=75&load=20-j130&screen=3`;
+    await page.waitForFunction(() => document.getElementById("link-status").textContent !== "");
+    assert.equal(await page.evaluate(() => navigator.clipboard.readText()), want);
+    assert.match(await page.textContent("#link-status"), /copied/);
+    // The keys are the program's again after the click.
+    assert.equal(await page.evaluate(() => document.activeElement.id), "screen");
+    await context.close();
+
+    const { context: again } = await opensOn(want.split("?")[1], ["--z0", "75", "--load", "20-j130"], 3);
+    await again.close();
+  });
+});

@@ -1,0 +1,108 @@
+// A phone with no keyboard: the key pad appears, sends the keys the keyboard
+// sends, and takes a student from the title through a user load to the last
+// screen and the end; the canvas spans the phone's width.
+import { after, before, describe, test } from "node:test";
+import assert from "node:assert/strict";
+
+import {
+  KEY_ECHO,
+  PHONE,
+  SITE,
+  STAGE,
+  expectScreen,
+  launchBrowser,
+  loadReferences,
+  openPage,
+  referenceScreens,
+  startServer,
+  waitForStage,
+  waitForTitle,
+} from "./support.mjs";
+
+let browser;
+let server;
+let echoServer;
+
+before(async () => {
+  server = await startServer(SITE);
+  echoServer = await startServer(KEY_ECHO);
+  browser = await launchBrowser();
+});
+
+after(async () => {
+  await browser?.close();
+  await server?.close();
+  await echoServer?.close();
+});
+
+// Taps the key pad's keys with these labels, in order.
+async function tapKeys(page, labels) {
+  for (const label of labels) {
+    await page.tap(`#keypad button:text-is("${label}")`);
+  }
+}
+
+describe("on a phone", () => {
+  test("the key pad's keys reach the program as the keyboard's do", async () => {
+    const { context, page, errors } = await openPage(browser, echoServer.url, PHONE);
+    const values = [];
+    page.on("console", (message) => {
+      if (/^\d+$/.test(message.text())) values.push(Number(message.text()));
+    });
+    await waitForTitle(page);
+    const cases = [
+      ["Y", 121], ["N", 110], ["O", 111], ["S", 115], ["U", 117],
+      ["1", 49], ["2", 50], ["3", 51], ["4", 52], ["5", 53],
+      ["6", 54], ["7", 55], ["8", 56], ["9", 57], ["0", 48],
+      ["−", 45], ["⌫", 8], ["Enter", 13], ["Space", 32],
+    ];
+    // A tap on the canvas itself gives it the keyboard and sends nothing.
+    await page.tap("#screen");
+    await tapKeys(page, cases.map(([label]) => label));
+    await page.waitForTimeout(300);
+    assert.deepEqual(values, cases.map(([, value]) => value));
+    assert.equal(await page.evaluate(() => document.activeElement.id), "screen");
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
+
+  test("taps lead through a user load to the last screen and the end", async () => {
+    const screens = referenceScreens(["--z0", "75", "--load", "20-j130"]);
+    const { context, page, errors } = await openPage(browser, server.url, PHONE);
+    await waitForTitle(page);
+    await loadReferences(page, screens, "line");
+    const layout = await page.evaluate(() => ({
+      canvas: document.getElementById("screen").getBoundingClientRect().width,
+      viewport: document.documentElement.clientWidth,
+      keypad: !document.getElementById("keypad").hidden,
+      smallestKey: Math.min(
+        ...[...document.querySelectorAll("#keypad button")].map((b) => Math.min(b.offsetWidth, b.offsetHeight))
+      ),
+    }));
+    assert.ok(layout.keypad, "the key pad shows on a touch screen");
+    assert.ok(layout.canvas >= 0.9 * layout.viewport, `canvas ${layout.canvas} of ${layout.viewport} px`);
+    assert.ok(layout.smallestKey >= 44, `keys as small as ${layout.smallestKey} px`);
+
+    await page.tap("#screen");
+    await page.waitForTimeout(300);
+    assert.equal(await page.evaluate(() => document.body.dataset.stage), STAGE.title, "a tap on the canvas is no key");
+
+    await tapKeys(page, ["Enter"]);
+    await waitForStage(page, STAGE.questions);
+    await tapKeys(page, ["Y", "7", "5", "Enter", "Y", "U", "2", "0", "Enter", "−", "1", "3", "0", "Enter"]);
+    await waitForStage(page, STAGE.result, 1);
+    await expectScreen(page, "line-1");
+    for (const n of [2, 3, 4]) {
+      await tapKeys(page, ["Space"]);
+      await waitForStage(page, STAGE.result, n);
+      await expectScreen(page, `line-${n}`);
+    }
+    await tapKeys(page, ["Space"]);
+    await waitForStage(page, STAGE.closing);
+    await tapKeys(page, ["N"]);
+    await page.waitForFunction(() => document.body.dataset.state === "ended");
+    assert.equal(await page.evaluate(() => document.body.dataset.exitStatus), "0");
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
+});
