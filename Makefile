@@ -1,5 +1,9 @@
 # Plain entry points; CMake does the real work.
 BUILD ?= build
+# The program alone, without tests: what make run and make install build.
+RUN_BUILD ?= build-run
+PACKAGE_BUILD ?= build-package
+PREFIX ?= /usr/local
 SAN_BUILD ?= build-sanitize
 WEB_BUILD ?= build-web
 # The headless host's vantorel-report, which draws the browser test's reference screens.
@@ -10,12 +14,15 @@ BENCH_BUILD ?= build-bench
 FUZZ_SECONDS ?= 30
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: lint all deps test-deps build run test test-fast test-sanitize fuzz bench install clean web-deps web serve test-web
+.PHONY: lint all deps package-deps test-deps build run-build run package test-package test test-fast test-sanitize fuzz bench install clean web-deps web serve test-web
 
 all: build
 
 deps:
 	./scripts/install-deps.sh run
+
+package-deps:
+	./scripts/install-deps.sh package
 
 test-deps:
 	./scripts/install-deps.sh test
@@ -23,17 +30,24 @@ test-deps:
 web-deps:
 	./scripts/install-deps.sh web
 
-build: deps
+# Everything, tests included, into $(BUILD)/.
+build: test-deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
 	cmake --build $(BUILD) -j $(JOBS)
 
-run: build
-	./$(BUILD)/flow/vantorel
+# Only the vantorel program, configured without tests, so that the run
+# packages are all it needs.
+run-build: deps
+	cmake -S . -B $(RUN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTOREL_TESTS=OFF
+	cmake --build $(RUN_BUILD) -j $(JOBS) --target vantorel
+
+run: run-build
+	./$(RUN_BUILD)/flow/vantorel
 
 # Every test, in a normal build and again with address and undefined-behaviour
 # sanitizers, the format and clang-tidy check, then both fuzzers for
 # FUZZ_SECONDS each, then the page in a headless browser.
-test: test-deps test-fast test-sanitize lint fuzz test-web
+test: test-deps test-fast test-sanitize lint fuzz test-web test-package
 
 # Formatting and clang-tidy's bugprone checks, on the normal build's compile commands.
 lint: test-deps
@@ -84,8 +98,31 @@ test-web: web
 	  VANTOREL_REPORT=$(abspath $(WEB_NATIVE_BUILD))/tools/vantorel-report \
 	  node --test --test-concurrency=1 test/*.test.mjs
 
-install: build
-	cmake --install $(BUILD)
+# Programs (stripped), man pages, menu entry, icon and AppStream data under
+# $(PREFIX); DESTDIR is honoured as usual.
+install: package-deps
+	cmake -S . -B $(RUN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTOREL_TESTS=OFF
+	cmake --build $(RUN_BUILD) -j $(JOBS)
+	cmake --install $(RUN_BUILD) --prefix $(PREFIX) --strip
+
+# The Debian package, $(PACKAGE_BUILD)/vantorel_VERSION_ARCH.deb, built with
+# Debian's hardening flags.
+package: package-deps
+	export DEB_BUILD_MAINT_OPTIONS=hardening=+all; \
+	cmake -S . -B $(PACKAGE_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTOREL_TESTS=OFF \
+	  -DCMAKE_INSTALL_PREFIX=/usr \
+	  "-DCMAKE_C_FLAGS=$$(dpkg-buildflags --get CFLAGS) $$(dpkg-buildflags --get CPPFLAGS)" \
+	  "-DCMAKE_CXX_FLAGS=$$(dpkg-buildflags --get CXXFLAGS) $$(dpkg-buildflags --get CPPFLAGS)" \
+	  "-DCMAKE_EXE_LINKER_FLAGS=$$(dpkg-buildflags --get LDFLAGS)"
+	cmake --build $(PACKAGE_BUILD) -j $(JOBS)
+	cd $(PACKAGE_BUILD) && cpack -G DEB
+
+# The run build without any test-only package, then the package and its
+# checks: lintian, the menu entry, AppStream data, man pages and its files.
+test-package: test-deps
+	./tests/package/run_build_test.sh
+	$(MAKE) package
+	./tests/package/check_package.sh $(PACKAGE_BUILD)
 
 clean:
-	rm -rf $(BUILD) $(SAN_BUILD) $(WEB_BUILD) $(WEB_NATIVE_BUILD) $(FUZZ_BUILD) $(BENCH_BUILD)
+	rm -rf $(BUILD) $(RUN_BUILD) $(PACKAGE_BUILD) $(SAN_BUILD) $(WEB_BUILD) $(WEB_NATIVE_BUILD) $(FUZZ_BUILD) $(BENCH_BUILD)

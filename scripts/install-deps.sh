@@ -1,12 +1,31 @@
 #!/bin/sh
 # Installs the Debian packages that building and testing need, if missing.
-# Usage: install-deps.sh [run|test|web]
+# Usage: install-deps.sh [--print] [run|package|test|web]
+#   run      what building and running vantorel and vantorel-report need
+#   package  run, plus the man page and Debian package tools (make install, make package)
+#   test     package, plus the test tools and the package checks
+#   web      the page and its browser test
+# With --print the list is printed, one package a line, and nothing is installed.
 set -eu
 
+print=""
+if [ "${1:-}" = "--print" ]; then
+    print=1
+    shift
+fi
+
 packages="cmake g++ make pkg-config libsdl2-dev libpng-dev hershey-fonts-data"
+# Man pages are written with scdoc; CPack's Debian package reads its library
+# dependencies with dpkg-shlibdeps.
+packaging="scdoc dpkg-dev file"
 case "${1:-run}" in
+package)
+    packages="$packages $packaging"
+    ;;
 test)
     packages="$packages googletest libgtest-dev xvfb xdotool clang-14 libclang-rt-14-dev libbenchmark-dev clang-format clang-tidy"
+    # The package's checks: lintian, the menu entry, AppStream data and man pages.
+    packages="$packages $packaging lintian desktop-file-utils appstream man-db"
     ;;
 web)
     # The page (emcc needs node-acorn for its JavaScript optimiser) and its
@@ -16,6 +35,11 @@ web)
     command -v npm >/dev/null || packages="$packages npm"
     ;;
 esac
+
+if [ -n "$print" ]; then
+    printf '%s\n' $packages
+    exit 0
+fi
 
 missing=""
 for p in $packages; do
