@@ -14,7 +14,7 @@ BENCH_BUILD ?= build-bench
 FUZZ_SECONDS ?= 30
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: lint all deps package-deps test-deps build run-build run package test-package test test-fast test-sanitize fuzz bench install clean web-deps web serve test-web
+.PHONY: lint all deps package-deps test-deps build run-build run package test-package screenshots test test-fast test-sanitize fuzz bench install clean web-deps web serve test-web
 
 all: build
 
@@ -116,6 +116,12 @@ package: package-deps
 	  "-DCMAKE_EXE_LINKER_FLAGS=$$(dpkg-buildflags --get LDFLAGS)"
 	cmake --build $(PACKAGE_BUILD) -j $(JOBS)
 	cd $(PACKAGE_BUILD) && cpack -G DEB
+
+# The README's pictures of the screens, drawn by the program on the headless host.
+screenshots: deps
+	cmake -S . -B $(RUN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTOREL_TESTS=OFF
+	cmake --build $(RUN_BUILD) -j $(JOBS) --target vantorel-frames
+	./docs/screenshots.sh $(RUN_BUILD)/tools/vantorel-frames docs/screens
 
 # The run build without any test-only package, then the package and its
 # checks: lintian, the menu entry, AppStream data, man pages and its files.
