@@ -5,6 +5,7 @@
 #include "flow/page_prompt.h"
 #include "model/analysis.h"
 #include "platform/console.h"
+#include "platform/console_internal.h"
 #include "platform/graphics.h"
 #include "platform/narration.h"
 #include "screens/end_screen.h"
@@ -15,9 +16,11 @@
 namespace vantorel {
 
 void flush_keyboard() {
+    console_flush_begins(); // its polls are not waits for a key
     while (kbhit() != 0) {
         getch();
     }
+    console_flush_ends();
 }
 
 namespace {

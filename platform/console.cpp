@@ -20,6 +20,21 @@ struct KeyBuffer {
 
 KeyBuffer keys;
 std::int64_t last_empty_poll_us = 0;
+bool flushing = false;
+bool key_wait_begun = false; // since the last key read or flush
+
+// An empty poll: the picture has just been shown.
+void note_empty_poll() {
+    if (flushing) {
+        if (console_moment_observer != nullptr)
+            console_moment_observer(MOMENT_FLUSH);
+        return;
+    }
+    const int moment = key_wait_begun ? MOMENT_STILL_WAITING : MOMENT_KEY_WAIT;
+    key_wait_begun = true;
+    if (console_moment_observer != nullptr)
+        console_moment_observer(moment);
+}
 unsigned long random_state = 1;
 
 bool key_waiting() {
@@ -27,6 +42,7 @@ bool key_waiting() {
 }
 
 int take_key() {
+    key_wait_begun = false;
     if (keys.pending_scan >= 0) {
         int scan = keys.pending_scan;
         keys.pending_scan = -1;
@@ -44,6 +60,16 @@ int take_key() {
 } // namespace
 
 const char* console_wait_reason = "";
+MomentObserver console_moment_observer = nullptr;
+
+void console_flush_begins() {
+    flushing = true;
+    key_wait_begun = false;
+}
+
+void console_flush_ends() {
+    flushing = false;
+}
 
 bool console_queue_key(int code, int scan) {
     if (keys.count >= KEY_BUFFER_SIZE)
@@ -60,6 +86,8 @@ void reset_console() {
     last_empty_poll_us = host_now_us() - EMPTY_POLL_INTERVAL_US;
     random_state = 1;
     console_wait_reason = "";
+    flushing = false;
+    key_wait_begun = false;
 }
 
 int kbhit() {
@@ -71,6 +99,7 @@ int kbhit() {
     // machine, on which drawing took time.
     console_wait_reason = "a key poll";
     show_screen(true);
+    note_empty_poll();
     std::int64_t due = last_empty_poll_us + EMPTY_POLL_INTERVAL_US;
     if (host_now_us() < due)
         host_sleep_until(due);
@@ -84,6 +113,7 @@ int getch() {
     if (!key_waiting()) {
         console_wait_reason = "getch";
         show_screen(true);
+        note_empty_poll();
         while (!key_waiting()) {
             host_wait_key(host_now_us() + 50000);
             host_poll_input();

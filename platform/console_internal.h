@@ -20,4 +20,23 @@ extern const char* console_wait_reason;
 // Empties the keyboard buffer and restarts the generator and the pacing.
 void reset_console();
 
+// Moments at which a tool or a host's test hook may look at the picture; the
+// picture has just been shown when the observer is called.
+//   MOMENT_KEY_WAIT: the program begins to wait for a key: the first poll
+//     that finds none (kbhit, or a getch that has to wait) since a key was
+//     read or the keyboard flushed, outside a flush. Animations have not yet
+//     drawn their first step.
+//   MOMENT_STILL_WAITING: every later poll of the same wait that finds none.
+//   MOMENT_FLUSH: the empty poll that ends a flush of the keyboard.
+constexpr int MOMENT_KEY_WAIT = 1;
+constexpr int MOMENT_STILL_WAITING = 2;
+constexpr int MOMENT_FLUSH = 3;
+using MomentObserver = void (*)(int moment);
+extern MomentObserver console_moment_observer; // null: nobody looks
+
+// The driver's flush of the keyboard brackets itself with these: its polls
+// are not waits for a key.
+void console_flush_begins();
+void console_flush_ends();
+
 } // namespace vantorel

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace vantorel {
 namespace {
 
@@ -99,6 +101,45 @@ TEST_F(ConsoleTest, WaitingPollsEndTheRunOnceTheScriptIsLongDone) {
     EXPECT_EQ(outcome.kind, testing::RunOutcome::Ended);
     EXPECT_EQ(outcome.where, "waiting in a key poll");
     EXPECT_LE(outcome.time_us, 1100000);
+}
+
+// The moments a frames tool looks at: a wait for a key begins at its first
+// empty poll, once, and a flush's polls are never a wait.
+std::string moments;
+// One letter a moment; a run of polls in one wait is one "s".
+void record_moment(int moment) {
+    if (moment == MOMENT_STILL_WAITING && !moments.empty() && moments.back() == 's')
+        return;
+    moments += moment == MOMENT_KEY_WAIT ? "W" : moment == MOMENT_STILL_WAITING ? "s" : "F";
+}
+
+TEST_F(ConsoleTest, AWaitForAKeyBeginsAtItsFirstEmptyPollOutsideAFlush) {
+    moments.clear();
+    console_moment_observer = record_moment;
+    headless::key_at(0, 'a');
+    headless::key_at(100, 'b');
+    headless::extended_key_at(200, 59);
+    auto flush = [] {
+        console_flush_begins();
+        while (kbhit() != 0)
+            getch();
+        console_flush_ends();
+    };
+    flush(); // takes 'a'
+    moments += "|";
+    while (kbhit() == 0) {
+    }
+    getch(); // 'b'
+    moments += "|";
+    EXPECT_EQ(getch(), 0); // waits for the two-part key
+    EXPECT_EQ(getch(), 59) << "its second value is already there";
+    moments += "|";
+    flush();
+    moments += "|";
+    headless::key_at(300, 'c');
+    getch();
+    console_moment_observer = nullptr;
+    EXPECT_EQ(moments, "F|Ws|W|F|W");
 }
 
 TEST_F(ConsoleTest, RandStaysInFifteenBitsAndRepeatsForASeed) {

@@ -1,8 +1,12 @@
 // Whole runs of the program on the headless host: the order of the stages,
 // the flushes between them, paging and restarting.
 #include "flow/driver.h"
+#include "model/analysis.h"
 #include "model/line_state.h"
+#include "platform/console.h"
 #include "platform/graphics.h"
+#include "platform/host.h"
+#include "platform/narration.h"
 #include "platform/screen_state.h"
 #include "screens/plot_screens.h"
 #include "tests/support/harness.h"
@@ -13,6 +17,20 @@
 #include <vector>
 
 namespace vantorel {
+
+// Keys typed while the analysis runs: the test links every call of
+// analyse_line through here (see tests/CMakeLists.txt).
+int spaces_during_analysis = 0;
+int lost_during_analysis = 0;
+void real_analyse_line() asm("__real__ZN8vantorel12analyse_lineEv");
+void typing_analyse_line() asm("__wrap__ZN8vantorel12analyse_lineEv");
+void typing_analyse_line() {
+    real_analyse_line();
+    for (int i = 0; i < spaces_during_analysis; i++)
+        if (!console_queue_key(' ', 0))
+            lost_during_analysis++;
+}
+
 namespace {
 
 constexpr int SPACE = ' ';
@@ -65,6 +83,8 @@ class DriverTest : public ::testing::Test {
         options.idle_limit_ms = 20000;
         headless::reset(options);
         reset_line_state();
+        spaces_during_analysis = 0;
+        lost_during_analysis = 0;
     }
 };
 
@@ -186,7 +206,73 @@ TEST_F(DriverTest, YesRestartsAtTheQuestionsAndAnyOtherKeyEnds) {
             EXPECT_EQ(outcome.kind, testing::RunOutcome::Returned) << c.name;
             EXPECT_EQ(outcome.status, 0) << c.name;
             EXPECT_FALSE(screen.open) << c.name;
+            EXPECT_EQ(kbhit(), 0) << c.name << ": the last flush leaves no key behind";
         }
+    }
+}
+
+// Keys left over from one stage, or typed while a stage that reads none
+// runs, neither reach the next stage nor fill the 15-key buffer so that later
+// keys are lost. Each case is there for one flush of the run order.
+TEST_F(DriverTest, EachFlushDiscardsWhatItsStageLeftBehind) {
+    struct Case {
+        const char* flush;
+        int with_last_answer; // Spaces typed at once with the second "n"
+        int during_stand_by;
+        int during_analysis;
+    } cases[] = {
+        {"after the questions", 14, 2, 0},
+        {"after Stand By", 0, 14, 2},
+        {"after the analysis", 0, 0, 1},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        script_title_and_no_no();
+        for (int i = 0; i < c.with_last_answer; i++)
+            headless::key_at(300, SPACE);
+        for (int i = 0; i < c.during_stand_by; i++)
+            headless::key_at(400, SPACE);
+        spaces_during_analysis = c.during_analysis;
+        auto outcome = run_program();
+        ASSERT_EQ(outcome.kind, testing::RunOutcome::Ended) << c.flush;
+        EXPECT_EQ(headless::dropped_keys() + lost_during_analysis, 0)
+            << c.flush << ": no key was lost";
+        EXPECT_EQ(result_screen_shown(), 1) << c.flush << ": screen 1 waits for its own key";
+        EXPECT_EQ(headless::narration().screen, 1) << c.flush;
+    }
+}
+
+// A key left waiting when a pass begins would answer its first question: the
+// second value of a two-part key that ended the title (Alt+2 gives 0, then
+// 121, a "y"), or a second "y" typed with the one that restarts.
+TEST_F(DriverTest, APassBeginsWithNothingWaiting) {
+    struct Case {
+        const char* name;
+        void (*script)();
+    } cases[] = {
+        {"Alt+2 ends the title",
+         [] {
+             headless::extended_key_at(100, 121);
+             headless::text_at(200, "nn", 100);
+         }},
+        {"y y restarts",
+         [] {
+             script_title_and_no_no();
+             for (int i = 0; i < 4; i++)
+                 headless::key_at(FIRST_SCREEN_MS + 500 * i, SPACE);
+             headless::text_at(FIRST_SCREEN_MS + 3000, "yy");
+             headless::text_at(FIRST_SCREEN_MS + 3500, "nn", 100);
+         }},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        c.script();
+        auto outcome = run_program();
+        ASSERT_EQ(outcome.kind, testing::RunOutcome::Ended) << c.name;
+        const auto& told = headless::narration();
+        EXPECT_EQ(told.stage, STAGE_RESULT) << c.name << ": no, no leads to screen 1";
+        EXPECT_EQ(told.screen, 1) << c.name;
+        EXPECT_EQ(result_screen_shown(), 1) << c.name;
     }
 }
 

@@ -33,8 +33,8 @@ struct PaletteChange {
 
 // What the program narrated for a host's display beside the picture.
 struct NarrationRecord {
-    int stage = 0;  // the stage entered last, 0 before the first
-    int screen = 0; // the result screen at that stage, else 0
+    int stage = 0;                  // the stage entered last, 0 before the first
+    int screen = 0;                 // the result screen at that stage, else 0
     std::vector<std::string> lines; // dialogue lines written, oldest first
     std::string typed;              // the value typed or the answer given last
 };
