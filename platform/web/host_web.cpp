@@ -11,6 +11,7 @@
 #include "platform/narration.h"
 #include "platform/palette_rgb.h"
 #include "platform/screen_state.h"
+#include "platform/web/line_animation_frames.h"
 #include "platform/web/panel_data.h"
 
 #include <emscripten.h>
@@ -293,6 +294,7 @@ void host_sleep_until(std::int64_t time_us) {
             return;
         left = 0;
     }
+    animation_pump();
     page_sleep(static_cast<double>(left) / 1000.0);
     host.last_yield_us = host_now_us();
 }
@@ -312,6 +314,8 @@ void host_tone(unsigned hertz) {
 void host_narrate(const Narration& what) {
     const bool result = what.kind == NARRATE_STAGE && what.stage == STAGE_RESULT;
     page_narrate(what.kind, what.stage, what.screen, what.text, result ? panel_json() : nullptr);
+    if (what.kind == NARRATE_STAGE)
+        animation_on_stage(what.stage);
 }
 
 int host_registration_fault() {
