@@ -1,0 +1,30 @@
+// The animated line as a looping GIF of one period in the 16 colours of the
+// result screens, for slides.
+#pragma once
+
+#include <complex>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace vantorel {
+
+constexpr int LINE_GIF_FRAMES = 48;  // frames in one period
+constexpr int LINE_GIF_DELAY_CS = 4; // hundredths of a second each: 1.92 s a period
+constexpr int LINE_GIF_COLOURS = 16;
+
+// The colour number (0 to 15) whose start-up colour lies nearest an RGB colour.
+std::uint8_t nearest_colour_number(const std::uint8_t rgb[3]);
+
+// Frames of colour numbers, width x height each, row by row, as a GIF that
+// loops for ever with the 16 start-up colours as its colour table. On failure
+// returns false with a one-line reason.
+bool encode_gif(const std::vector<std::vector<std::uint8_t>>& frames, int width, int height,
+                int delay_centiseconds, std::string* gif, std::string* error);
+
+// One period of the animated line of the reflection coefficient gamma,
+// each frame rendered at scale drawing pixels per unit.
+bool line_animation_gif(std::complex<double> gamma, int scale, std::string* gif,
+                        std::string* error);
+
+} // namespace vantorel
