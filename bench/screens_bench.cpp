@@ -27,7 +27,7 @@ BENCHMARK(BM_draw_plot_screen)->ArgName("screen")->DenseRange(1, 4)->Unit(benchm
 // cleared screen.
 void BM_end_screen_flood_fill(benchmark::State& state) {
     open_screen();
-    setfillstyle(LTSLASH_FILL, 8);
+    setfillstyle(HATCH_FILL, 8);
     for (auto _ : state) {
         state.PauseTiming();
         cleardevice();

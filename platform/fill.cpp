@@ -80,7 +80,7 @@ unsigned pattern_row(int pattern, int y) {
     switch (pattern) {
     case EMPTY_FILL:
         return 0x00;
-    case LTSLASH_FILL:
+    case HATCH_FILL:
         return HATCH_ROWS[y & 7];
     default:
         return 0xFF;

@@ -32,7 +32,8 @@ constexpr int LEFT_TEXT = 0, CENTER_TEXT = 1, RIGHT_TEXT = 2;
 constexpr int BOTTOM_TEXT = 0, TOP_TEXT = 2;
 constexpr int SOLID_LINE = 0, USERBIT_LINE = 4;
 constexpr int NORM_WIDTH = 1, THICK_WIDTH = 3;
-constexpr int EMPTY_FILL = 0, SOLID_FILL = 1, LTSLASH_FILL = 7;
+// HATCH_FILL is the light hatch: a one-pixel grid on every fourth row and column.
+constexpr int EMPTY_FILL = 0, SOLID_FILL = 1, HATCH_FILL = 7;
 
 // Driver and font data that the program registers before opening graphics.
 // They live in the program's memory; nothing is read from files.

@@ -35,7 +35,7 @@ std::int16_t show_the_end() {
     setpalette(SHADOW, 0);
     setbkcolor(7);
     // Nothing on the cleared screen is white, so the hatch covers it all.
-    setfillstyle(LTSLASH_FILL, 8);
+    setfillstyle(HATCH_FILL, 8);
     floodfill(1, 1, 15);
 
     settextjustify(CENTER_TEXT, CENTER_TEXT);

@@ -70,7 +70,7 @@ std::string check_fill(const Picture& before, const Picture& region, int pattern
             int want = before.px[y][x];
             if (region.px[y][x] != 0) {
                 want = pattern == EMPTY_FILL                        ? 0
-                       : pattern == LTSLASH_FILL && !hatch_on(x, y) ? 0
+                       : pattern == HATCH_FILL && !hatch_on(x, y) ? 0
                                                                     : colour;
             }
             if (screen.pixels[y][x] != want) {
@@ -94,7 +94,7 @@ std::string fill_and_check(int x, int y, int border, int pattern, int colour) {
 TEST_F(FillTest, WholeScreenHatch) {
     setbkcolor(7);
     screen.dirty = {1, 1, 0, 0};
-    setfillstyle(LTSLASH_FILL, 8);
+    setfillstyle(HATCH_FILL, 8);
     auto start = std::chrono::steady_clock::now();
     floodfill(1, 1, 15);
     auto spent = std::chrono::steady_clock::now() - start;
@@ -121,7 +121,7 @@ TEST_F(FillTest, HatchInsideACircleStopsAtItsBorder) {
     circle(320, 240, 50);
     line(0, 240, 639, 240); // splits the disc: only the upper half is filled
     screen.dirty = {1, 1, 0, 0};
-    EXPECT_EQ(fill_and_check(320, 220, 15, LTSLASH_FILL, 8), "");
+    EXPECT_EQ(fill_and_check(320, 220, 15, HATCH_FILL, 8), "");
     EXPECT_EQ(testing::count_colour(8, 0, 241, 639, 479), 0);
     EXPECT_GT(testing::count_colour(8, 270, 190, 370, 239), 500);
     // The dirty rectangle covers the half disc and no more.
@@ -142,7 +142,7 @@ TEST_F(FillTest, PatternsAndBorderColours) {
     const Case cases[] = {
         {SOLID_FILL, 15, 15},  // paints the border colour inside the border
         {EMPTY_FILL, 9, 15},   // empty paints colour 0
-        {LTSLASH_FILL, 0, 15}, // a hatch in colour 0
+        {HATCH_FILL, 0, 15}, // a hatch in colour 0
         {3, 6, 15},            // other patterns paint solid
         {SOLID_FILL, 4, 16},   // no pixel has this border colour: the whole screen
     };
@@ -154,7 +154,7 @@ TEST_F(FillTest, PatternsAndBorderColours) {
         setlinestyle(SOLID_LINE, 0, NORM_WIDTH);
         setcolor(5);
         line(170, 200, 230, 200); // not border: filled over
-        setfillstyle(LTSLASH_FILL, 11);
+        setfillstyle(HATCH_FILL, 11);
         floodfill(200, 180, 15); // a hatch already inside
         ASSERT_EQ(fill_and_check(200, 180, c.border, c.pattern, c.colour), "")
             << c.pattern << " " << c.colour << " " << c.border;
@@ -195,7 +195,7 @@ TEST_F(FillTest, ComplicatedRegionsMatchASearch) {
                 putpixel(x, y, 0);
         }
     }
-    EXPECT_EQ(fill_and_check(0, 0, 15, LTSLASH_FILL, 12), "");
+    EXPECT_EQ(fill_and_check(0, 0, 15, HATCH_FILL, 12), "");
 
     // A serpentine corridor, then noise: compared with the search.
     cleardevice();
@@ -208,7 +208,7 @@ TEST_F(FillTest, ComplicatedRegionsMatchASearch) {
             line(4, y, 639, y);
         }
     }
-    EXPECT_EQ(fill_and_check(320, 1, 15, LTSLASH_FILL, 6), "");
+    EXPECT_EQ(fill_and_check(320, 1, 15, HATCH_FILL, 6), "");
 
     std::uint32_t seed = 99;
     for (int y = 0; y < H; y++) {

@@ -632,7 +632,7 @@ TEST_F(RasterTest, TestCard) {
     setcolor(15);
     setlinestyle(SOLID_LINE, 0, NORM_WIDTH);
     circle(160, 380, 70);
-    setfillstyle(LTSLASH_FILL, 9);
+    setfillstyle(HATCH_FILL, 9);
     floodfill(160, 380, 15);
     testing::snapshot("raster_card");
     EXPECT_EQ(getpixel(160, 380), 9); // (160, 380): row 4 of the hatch is full
