@@ -72,8 +72,10 @@ void console_flush_ends() {
 }
 
 bool console_queue_key(int code, int scan) {
-    if (keys.count >= KEY_BUFFER_SIZE)
+    if (keys.count >= KEY_BUFFER_SIZE) {
+        host_beep(LOST_KEY_BEEP_HZ, LOST_KEY_BEEP_MS);
         return false;
+    }
     int tail = (keys.head + keys.count) % KEY_BUFFER_SIZE;
     keys.code[tail] = code & 0xFF;
     keys.scan[tail] = scan & 0xFF;

@@ -6,8 +6,10 @@
 namespace vantorel {
 
 // The PC's keyboard buffer held 15 keystrokes; a key typed into a full
-// buffer is lost.
+// buffer is lost, with a short beep.
 constexpr int KEY_BUFFER_SIZE = 15;
+constexpr unsigned LOST_KEY_BEEP_HZ = 440;
+constexpr unsigned LOST_KEY_BEEP_MS = 40;
 
 // Shortest time between two key polls that find nothing. Loops that poll
 // without a delay (the title's rays) run at this pace: about one lap of 360

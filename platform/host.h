@@ -62,6 +62,11 @@ std::int64_t host_wall_seconds();
 // Starts a square-wave tone, or stops it with 0. Silent without audio.
 void host_tone(unsigned hertz);
 
+// Plays a square-wave beep of its own length beside the program's tone,
+// without waiting for it and without changing the tone: the console's
+// signal that a keystroke was lost. Silent without audio.
+void host_beep(unsigned hertz, unsigned milliseconds);
+
 // A result code other than 0 makes every driver and font registration fail
 // with it; the hosts of the real program return 0.
 int host_registration_fault();

@@ -36,12 +36,21 @@ TEST_F(ConsoleTest, KbhitConsumesNothing) {
     EXPECT_EQ(getch(), 'x');
 }
 
-TEST_F(ConsoleTest, BufferHoldsFifteenKeystrokesAndDropsTheRest) {
+TEST_F(ConsoleTest, BufferHoldsFifteenKeystrokesAndLosesTheRestWithABeep) {
     for (int i = 0; i < 20; i++)
         headless::key_at(0, 'a' + i);
     headless::extended_key_at(0, 59); // a full buffer loses a two-part key whole
-    kbhit();
+    std::int64_t before = headless::now_us();
+    EXPECT_NE(kbhit(), 0);
+    EXPECT_EQ(headless::now_us(), before) << "a lost key costs the program no time";
     EXPECT_EQ(headless::dropped_keys(), 6);
+    // Each lost keystroke beeps once, briefly.
+    ASSERT_EQ(headless::tones().size(), 6U);
+    for (const auto& tone : headless::tones()) {
+        EXPECT_EQ(tone.hertz, LOST_KEY_BEEP_HZ);
+        EXPECT_EQ(tone.start_us, before);
+        EXPECT_EQ(tone.length_us, LOST_KEY_BEEP_MS * 1000);
+    }
     for (int i = 0; i < KEY_BUFFER_SIZE; i++)
         EXPECT_EQ(getch(), 'a' + i);
     EXPECT_EQ(kbhit(), 0);

@@ -149,6 +149,23 @@
     }
   }
 
+  // A beep of its own length beside the program's tone: the audio clock ends
+  // it, so the program never waits for it.
+  function beep(hertz, ms) {
+    try {
+      if (hertz <= 0 || audio === null || audio.state !== "running") return;
+      const node = audio.createOscillator();
+      node.type = "square";
+      node.frequency.value = hertz;
+      node.connect(gain);
+      node.onended = () => node.disconnect();
+      node.start();
+      node.stop(audio.currentTime + ms / 1000);
+    } catch (error) {
+      // no sound, no harm
+    }
+  }
+
   // ---- The program's end ----
 
   function say(text) {
@@ -278,6 +295,7 @@
       timer = setTimeout(done, Math.ceil(ms));
     },
     vantorelTone: tone,
+    vantorelBeep: beep,
     vantorelNarrate(narration) {
       for (const listener of narrationListeners) {
         try {

@@ -83,6 +83,10 @@ void host_tone(unsigned hertz) {
     sdl_audio_tone(hertz);
 }
 
+void host_beep(unsigned hertz, unsigned milliseconds) {
+    sdl_audio_beep(hertz, milliseconds);
+}
+
 // The window shows no narration yet.
 void host_narrate(const Narration&) {}
 

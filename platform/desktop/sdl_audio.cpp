@@ -157,6 +157,22 @@ void sdl_audio_close_if_idle(std::int64_t now) {
         sdl_audio_close();
 }
 
+void sdl_audio_beep(unsigned hertz, unsigned milliseconds) {
+    if (hertz == 0 || !open_audio())
+        return;
+    std::int64_t now = host_now_us();
+    std::int64_t stop = now + static_cast<std::int64_t>(milliseconds) * 1000;
+    SDL_LockAudioDevice(audio.device);
+    if (audio.count == MAX_SEGMENTS)
+        drop_segments_before(static_cast<double>(now));
+    if (audio.count < MAX_SEGMENTS)
+        audio.segments[audio.count++] = {hertz, now, stop};
+    SDL_UnlockAudioDevice(audio.device);
+    // Keeps the device open until the beep has played.
+    if (!audio.on && audio.stop_us < stop)
+        audio.stop_us = stop;
+}
+
 void sdl_audio_tone(unsigned hertz) {
     if (hertz == 0 && !audio.on)
         return;

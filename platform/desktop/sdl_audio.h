@@ -8,6 +8,9 @@ namespace vantorel {
 // Starts a square wave at hertz, or stops it with 0.
 void sdl_audio_tone(unsigned hertz);
 
+// A square wave at hertz for a length of its own, from now; returns at once.
+void sdl_audio_beep(unsigned hertz, unsigned milliseconds);
+
 // Closes the device after a few seconds without a tone; closing it early
 // frees the thread it keeps busy.
 void sdl_audio_close_if_idle(std::int64_t now);

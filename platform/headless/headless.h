@@ -17,7 +17,8 @@ struct Options {
     std::int64_t wall_clock_start = 1767225600; // what time() reports at virtual time 0
 };
 
-// A tone that was played: frequency, start and length on the virtual clock.
+// A tone that was played, the program's or a beep of the console's:
+// frequency, start and length on the virtual clock.
 struct Tone {
     unsigned hertz;
     std::int64_t start_us;

@@ -124,6 +124,12 @@ void host_tone(unsigned hertz) {
     host.tone_start_us = host.clock_us;
 }
 
+void host_beep(unsigned hertz, unsigned milliseconds) {
+    if (host.options.audio)
+        host.tones.push_back(
+            {hertz, host.clock_us, static_cast<std::int64_t>(milliseconds) * 1000});
+}
+
 void host_narrate(const Narration& what) {
     auto& record = host.narration;
     if (what.kind == NARRATE_STAGE) {

@@ -81,6 +81,11 @@ EM_JS(void, page_narrate, (int kind, int stage, int screen, const char* text, co
           });
       });
 
+EM_JS(void, page_beep, (int hertz, int ms), {
+    if (Module["vantorelBeep"])
+        Module["vantorelBeep"](hertz, ms);
+});
+
 // ---- Showing the picture ----
 
 struct WebHost {
@@ -316,6 +321,10 @@ void host_narrate(const Narration& what) {
     page_narrate(what.kind, what.stage, what.screen, what.text, result ? panel_json() : nullptr);
     if (what.kind == NARRATE_STAGE)
         animation_on_stage(what.stage);
+}
+
+void host_beep(unsigned hertz, unsigned milliseconds) {
+    page_beep(static_cast<int>(hertz), static_cast<int>(milliseconds));
 }
 
 int host_registration_fault() {
