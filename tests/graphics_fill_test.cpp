@@ -69,9 +69,9 @@ std::string check_fill(const Picture& before, const Picture& region, int pattern
         for (int x = 0; x < W; x++) {
             int want = before.px[y][x];
             if (region.px[y][x] != 0) {
-                want = pattern == EMPTY_FILL                        ? 0
+                want = pattern == EMPTY_FILL                      ? 0
                        : pattern == HATCH_FILL && !hatch_on(x, y) ? 0
-                                                                    : colour;
+                                                                  : colour;
             }
             if (screen.pixels[y][x] != want) {
                 return "(" + std::to_string(x) + "," + std::to_string(y) + ") want " +
@@ -140,11 +140,11 @@ TEST_F(FillTest, PatternsAndBorderColours) {
         int pattern, colour, border;
     };
     const Case cases[] = {
-        {SOLID_FILL, 15, 15},  // paints the border colour inside the border
-        {EMPTY_FILL, 9, 15},   // empty paints colour 0
-        {HATCH_FILL, 0, 15}, // a hatch in colour 0
-        {3, 6, 15},            // other patterns paint solid
-        {SOLID_FILL, 4, 16},   // no pixel has this border colour: the whole screen
+        {SOLID_FILL, 15, 15}, // paints the border colour inside the border
+        {EMPTY_FILL, 9, 15},  // empty paints colour 0
+        {HATCH_FILL, 0, 15},  // a hatch in colour 0
+        {3, 6, 15},           // other patterns paint solid
+        {SOLID_FILL, 4, 16},  // no pixel has this border colour: the whole screen
     };
     for (const Case& c : cases) {
         cleardevice();
