@@ -123,10 +123,12 @@ screenshots: deps
 	cmake --build $(RUN_BUILD) -j $(JOBS) --target vantorel-frames
 	./docs/screenshots.sh $(RUN_BUILD)/tools/vantorel-frames docs/screens
 
-# The run build without any test-only package, then the package and its
-# checks: lintian, the menu entry, AppStream data, man pages and its files.
+# The run build without any test-only package, make install, then the
+# package and its checks: lintian, the menu entry, AppStream data, man pages
+# and its files.
 test-package: test-deps
 	./tests/package/run_build_test.sh
+	./tests/package/install_test.sh
 	$(MAKE) package
 	./tests/package/check_package.sh $(PACKAGE_BUILD)
 
