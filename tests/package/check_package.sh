@@ -64,22 +64,25 @@ for page in usr/share/man/man6/vantorel.6.gz usr/share/man/man1/vantorel-report.
     check "man --warnings finds nothing in $(basename "$page")" \
         sh -c "out=\$(MANWIDTH=80 man --warnings -l '$root/$page' 2>&1 >/dev/null); [ -z \"\$out\" ] || { echo \"\$out\"; exit 1; }"
 done
-report_help=$("$root/usr/bin/vantorel-report" --help)
-missing=""
-for option in $(echo "$report_help" | grep -o -- '--[a-z][a-z0-9-]*' | sort -u); do
-    MANWIDTH=200 man -l "$root/usr/share/man/man1/vantorel-report.1.gz" 2>/dev/null | grep -q -- "$option" ||
-        missing="$missing $option"
-done
-check "vantorel-report(1) names every option of --help${missing:+ (missing:$missing)}" test -z "$missing"
+# undocumented_options PAGE HELP_TEXT: the options listed in the help text
+# (lines that begin with one, as "  --z0 OHMS" or "  -h,--help") that the
+# page's OPTIONS section has no entry for.
+undocumented_options() {
+    local options_section option missing=""
+    options_section=$(MANWIDTH=200 man -l "$1" 2>/dev/null | sed -n '/^OPTIONS/,/^[A-Z]/p')
+    for option in $(echo "$2" | grep -oE -- '^ +(-[a-zA-Z], ?)?--[a-z][a-z0-9-]*' | grep -oE -- '--[a-z0-9-]+$' | sort -u); do
+        echo "$options_section" | grep -qE -- "^ +$option( |\$)" || missing="$missing $option"
+    done
+    echo "$missing"
+}
+missing=$(undocumented_options "$root/usr/share/man/man1/vantorel-report.1.gz" \
+    "$("$root/usr/bin/vantorel-report" --help)")
+check "vantorel-report(1) documents every option of --help${missing:+ (missing:$missing)}" test -z "$missing"
 # vantorel --help, without a display so that a program without it cannot
 # open a window.
 if vantorel_help=$(env -u DISPLAY -u WAYLAND_DISPLAY timeout 10 "$root/usr/bin/vantorel" --help 2>/dev/null); then
-    missing=""
-    for option in $(echo "$vantorel_help" | grep -o -- '--[a-z][a-z0-9-]*' | sort -u); do
-        MANWIDTH=200 man -l "$root/usr/share/man/man6/vantorel.6.gz" 2>/dev/null | grep -q -- "$option" ||
-            missing="$missing $option"
-    done
-    check "vantorel(6) names every option of --help${missing:+ (missing:$missing)}" test -z "$missing"
+    missing=$(undocumented_options "$root/usr/share/man/man6/vantorel.6.gz" "$vantorel_help")
+    check "vantorel(6) documents every option of --help${missing:+ (missing:$missing)}" test -z "$missing"
 else
     echo "note: vantorel --help gives no usage yet; its options are not compared with vantorel(6)"
 fi
