@@ -10,7 +10,9 @@
 
   // ---- Full screen ----
 
-  const canFull = document.fullscreenEnabled && typeof page.canvas.requestFullscreen === "function";
+  // The canvas goes full screen inside its stage, which holds its enlarged copy.
+  const target = document.getElementById("stage");
+  const canFull = document.fullscreenEnabled && typeof target.requestFullscreen === "function";
   if (!canFull) {
     fullButton.hidden = true;
   }
@@ -19,14 +21,14 @@
     if (document.fullscreenElement) {
       document.exitFullscreen().catch(() => {});
     } else {
-      page.canvas.requestFullscreen({ navigationUI: "hide" }).then(
+      target.requestFullscreen({ navigationUI: "hide" }).then(
         () => page.canvas.focus({ preventScroll: true }),
         () => {}
       );
     }
   });
   document.addEventListener("fullscreenchange", () => {
-    const full = document.fullscreenElement === page.canvas;
+    const full = document.fullscreenElement === target;
     fullButton.textContent = full ? "Leave full screen" : "Full screen";
     document.body.classList.toggle("full", full);
     page.fit();

@@ -28,30 +28,6 @@
     document.body.dataset.state = next;
   }
 
-  // ---- The canvas as large as the room allows ----
-
-  // A whole number of device pixels per screen pixel keeps every pixel the
-  // same size; it is taken when it fills this much of the room, and the
-  // largest fractional size that fits otherwise.
-  const WHOLE_SCALE_SHARE = 0.9;
-
-  function fit() {
-    const ratio = window.devicePixelRatio || 1;
-    const room = document.getElementById("room") || canvas.parentElement;
-    const bars = document.querySelectorAll("[data-fit-below]");
-    let below = 16;
-    for (const bar of bars) below += bar.offsetHeight;
-    // The room's height is the window's less what must stay in sight under
-    // the canvas; never so small that the picture is lost.
-    const roomWidth = room.clientWidth || document.documentElement.clientWidth;
-    const roomHeight = Math.max(HEIGHT / 4, window.innerHeight - below);
-    const fraction = Math.min(roomWidth / WIDTH, roomHeight / HEIGHT);
-    const whole = Math.floor(fraction * ratio) / ratio;
-    const scale = whole > 0 && whole >= fraction * WHOLE_SCALE_SHARE ? whole : fraction;
-    canvas.style.width = WIDTH * scale + "px";
-    canvas.style.height = HEIGHT * scale + "px";
-  }
-
   // ---- Keys ----
 
   const PROGRAM_KEYS = new Set([
@@ -222,6 +198,7 @@
   // ---- What the page's other parts use ----
 
   const narrationListeners = [];
+  const putListeners = [];
   const page = {
     canvas,
     // The values of a narration's stage and kind (platform/narration.h, platform/host.h).
@@ -247,7 +224,12 @@
     refocus(event) {
       if (event.detail > 0) canvas.focus({ preventScroll: true });
     },
-    fit,
+    // Set by view.js: sizes the canvas to its room again.
+    fit() {},
+    // fn(x, y, w, h) after each rectangle of the picture is put on the canvas.
+    onPut(fn) {
+      putListeners.push(fn);
+    },
   };
   window.vantorelPage = page;
 
@@ -279,6 +261,7 @@
         imageAt = pointer;
       }
       context.putImageData(image, 0, 0, x, y, w, h);
+      for (const listener of putListeners) listener(x, y, w, h);
     },
     vantorelNextKey() {
       return keyQueue.length > 0 ? keyQueue.shift() : null;
@@ -312,8 +295,6 @@
     context.fillStyle = "#000";
     context.fillRect(0, 0, WIDTH, HEIGHT);
   }
-  fit();
-  window.addEventListener("resize", fit);
   window.addEventListener("keydown", onKeyDown);
   // A tap or click on the canvas gives it the keyboard and sends nothing.
   document.addEventListener("pointerdown", (event) => {

@@ -9,6 +9,7 @@ const SITE = [
   "index.html",
   "page.css",
   "page.js",
+  "view.js",
   "keypad.js",
   "panel.js",
   "links.js",

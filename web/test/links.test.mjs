@@ -2,34 +2,21 @@
 // arrives at the screen asked for, equal to the headless host's; a bad
 // parameter is named and the program starts as usual; "Copy link" gives a
 // link that opens the same screen.
-import { after, before, describe, test } from "node:test";
+import { describe, test } from "node:test";
 import assert from "node:assert/strict";
 
 import {
-  SITE,
   STAGE,
   expectScreen,
-  launchBrowser,
   loadReferences,
   openPage,
   referenceScreens,
-  startServer,
+  withBrowser,
   waitForStage,
   waitForTitle,
 } from "./support.mjs";
 
-let browser;
-let server;
-
-before(async () => {
-  server = await startServer(SITE);
-  browser = await launchBrowser();
-});
-
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
+const env = withBrowser();
 
 // |Γ| and the VSWR of a line, worked out here as the test's own oracle.
 function vswrOf(z0, r, x) {
@@ -40,8 +27,8 @@ function vswrOf(z0, r, x) {
 }
 
 async function opensOn(query, args, screen) {
-  const { context, page, errors } = await openPage(browser, null);
-  await page.goto(`${server.url}?${query}`, { waitUntil: "commit" });
+  const { context, page, errors } = await openPage(env.browser, null);
+  await page.goto(`${env.site.url}?${query}`, { waitUntil: "commit" });
   await loadReferences(page, referenceScreens(args), "link");
   await waitForStage(page, STAGE.result, screen);
   await expectScreen(page, `link-${screen}`);
@@ -93,7 +80,7 @@ describe("links to a line", () => {
       ["screen=two", "screen"],
     ];
     for (const [query, name] of bad) {
-      const { context, page, errors } = await openPage(browser, `${server.url}?${query}`);
+      const { context, page, errors } = await openPage(env.browser, `${env.site.url}?${query}`);
       await waitForTitle(page);
       const notice = await page.evaluate(() => {
         const box = document.getElementById("notice");
@@ -110,7 +97,7 @@ describe("links to a line", () => {
   });
 
   test("Copy link gives the link of the line shown, which opens that screen", async () => {
-    const { context, page } = await openPage(browser, server.url, {
+    const { context, page } = await openPage(env.browser, env.site.url, {
       viewport: { width: 1280, height: 800 },
       permissions: ["clipboard-read", "clipboard-write"],
     });
@@ -125,7 +112,7 @@ describe("links to a line", () => {
       await waitForStage(page, STAGE.result, n);
     }
     await page.click("#copy-link");
-    const want = `${server.url}?z0=75&load=20-j130&screen=3`;
+    const want = `${env.site.url}?z0=75&load=20-j130&screen=3`;
     await page.waitForFunction(() => document.getElementById("link-status").textContent !== "");
     assert.equal(await page.evaluate(() => navigator.clipboard.readText()), want);
     assert.match(await page.textContent("#link-status"), /copied/);

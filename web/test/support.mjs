@@ -10,12 +10,12 @@ import { execFileSync } from "node:child_process";
 import { accessSync, constants, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import os from "node:os";
 import path from "node:path";
+import { after, before } from "node:test";
 import { fileURLToPath } from "node:url";
 import { chromium } from "playwright-core";
 
 import { decodePng } from "./png.mjs";
-
-export { startServer } from "./static-server.mjs";
+import { startServer } from "./static-server.mjs";
 
 const HERE = path.dirname(fileURLToPath(import.meta.url));
 const ROOT = path.resolve(HERE, "../..");
@@ -59,6 +59,23 @@ function onPath(name) {
 
 export function launchBrowser() {
   return chromium.launch({ executablePath: onPath("chromium"), headless: true });
+}
+
+// For the tests of a file: a browser and the site on a local server
+// (env.browser, env.site), and more folders served as env[name].
+export function withBrowser(folders = {}) {
+  const env = {};
+  before(async () => {
+    env.site = await startServer(SITE);
+    for (const [name, folder] of Object.entries(folders)) env[name] = await startServer(folder);
+    env.browser = await launchBrowser();
+  });
+  after(async () => {
+    await env.browser?.close();
+    await env.site?.close();
+    for (const name of Object.keys(folders)) await env[name]?.close();
+  });
+  return env;
 }
 
 // vantorel-report's output for a line (args as on its command line).
@@ -105,6 +122,25 @@ function installProbe() {
       }
       return { count, x: first % 640, y: Math.floor(first / 640) };
     },
+    // Where the enlarged copy that is shown (#view, k x k blocks) differs
+    // from the program's canvas; null while the canvas itself is shown.
+    viewDifferences() {
+      const k = window.vantorelView.blocks();
+      if (k === 0) return null;
+      const screen = document.getElementById("screen");
+      const view = document.getElementById("view");
+      const actual = view.getContext("2d").getImageData(0, 0, view.width, view.height).data;
+      const expected = screen.getContext("2d").getImageData(0, 0, 640, 480).data;
+      let count = 0;
+      for (let y = 0; y < 480; y++) {
+        for (let x = 0; x < 640; x++) {
+          const at = ((y * k + (k >> 1)) * view.width + x * k + (k >> 1)) * 4;
+          const from = (y * 640 + x) * 4;
+          if (actual[at] !== expected[from] || actual[at + 1] !== expected[from + 1] || actual[at + 2] !== expected[from + 2]) count++;
+        }
+      }
+      return { k, count };
+    },
   };
   if (window.AudioContext) {
     const create = AudioContext.prototype.createOscillator;
@@ -129,6 +165,14 @@ export async function openPage(browser, url, options = { viewport: { width: 1280
   await page.addInitScript(installProbe);
   if (url) await page.goto(url, { waitUntil: "commit" });
   return { context, page, errors };
+}
+
+// The picture shown is the program's: at a fractional size, the enlarged
+// copy on show holds every pixel of the canvas.
+export async function expectViewMatches(page) {
+  const found = await page.evaluate(() => window.__probe.viewDifferences());
+  assert.ok(found === null || found.count === 0, `the shown copy differs in ${found?.count} pixels`);
+  return found;
 }
 
 export async function loadReferences(page, screens, prefix) {

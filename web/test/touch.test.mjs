@@ -1,39 +1,24 @@
 // A phone with no keyboard: the key pad appears, sends the keys the keyboard
 // sends, and takes a student from the title through a user load to the last
 // screen and the end; the canvas spans the phone's width.
-import { after, before, describe, test } from "node:test";
+import { describe, test } from "node:test";
 import assert from "node:assert/strict";
 
 import {
   KEY_ECHO,
   PHONE,
-  SITE,
   STAGE,
   expectScreen,
-  launchBrowser,
+  expectViewMatches,
   loadReferences,
   openPage,
   referenceScreens,
-  startServer,
+  withBrowser,
   waitForStage,
   waitForTitle,
 } from "./support.mjs";
 
-let browser;
-let server;
-let echoServer;
-
-before(async () => {
-  server = await startServer(SITE);
-  echoServer = await startServer(KEY_ECHO);
-  browser = await launchBrowser();
-});
-
-after(async () => {
-  await browser?.close();
-  await server?.close();
-  await echoServer?.close();
-});
+const env = withBrowser({ echo: KEY_ECHO });
 
 // Taps the key pad's keys with these labels, in order.
 async function tapKeys(page, labels) {
@@ -44,7 +29,7 @@ async function tapKeys(page, labels) {
 
 describe("on a phone", () => {
   test("the key pad's keys reach the program as the keyboard's do", async () => {
-    const { context, page, errors } = await openPage(browser, echoServer.url, PHONE);
+    const { context, page, errors } = await openPage(env.browser, env.echo.url, PHONE);
     const values = [];
     page.on("console", (message) => {
       if (/^\d+$/.test(message.text())) values.push(Number(message.text()));
@@ -68,7 +53,7 @@ describe("on a phone", () => {
 
   test("taps lead through a user load to the last screen and the end", async () => {
     const screens = referenceScreens(["--z0", "75", "--load", "20-j130"]);
-    const { context, page, errors } = await openPage(browser, server.url, PHONE);
+    const { context, page, errors } = await openPage(env.browser, env.site.url, PHONE);
     await waitForTitle(page);
     await loadReferences(page, screens, "line");
     const layout = await page.evaluate(() => ({
@@ -92,10 +77,14 @@ describe("on a phone", () => {
     await tapKeys(page, ["Y", "7", "5", "Enter", "Y", "U", "2", "0", "Enter", "−", "1", "3", "0", "Enter"]);
     await waitForStage(page, STAGE.result, 1);
     await expectScreen(page, "line-1");
+    // At three device pixels to the CSS pixel, 390 CSS pixels are no whole
+    // scale: the copy at twice the size is shown, reduced.
+    assert.equal((await expectViewMatches(page)).k, 2);
     for (const n of [2, 3, 4]) {
       await tapKeys(page, ["Space"]);
       await waitForStage(page, STAGE.result, n);
       await expectScreen(page, `line-${n}`);
+      await expectViewMatches(page);
     }
     await tapKeys(page, ["Space"]);
     await waitForStage(page, STAGE.closing);

@@ -1,0 +1,127 @@
+// What a screen reader meets: no serious or critical accessibility fault at
+// the title, the questions or a result screen; the panel's live region says
+// the question and the value typed; at a result screen the panel names the
+// screen and holds the program's own numbers.
+import { describe, test } from "node:test";
+import assert from "node:assert/strict";
+import AxeBuilder from "@axe-core/playwright";
+
+import { PHONE, STAGE, openPage, report, withBrowser, waitForStage, waitForTitle } from "./support.mjs";
+
+const env = withBrowser();
+
+async function expectAccessible(page, where) {
+  const results = await new AxeBuilder({ page }).analyze();
+  const bad = results.violations.filter((v) => v.impact === "serious" || v.impact === "critical");
+  assert.deepEqual(
+    bad.map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(" ")).join(", ")}`),
+    [],
+    `${where}: serious or critical violations`
+  );
+}
+
+const liveText = (page) => page.textContent("#panel-now");
+
+describe("for a screen reader", () => {
+  test("title, questions and a result screen have no serious accessibility fault", async () => {
+    const { context, page } = await openPage(env.browser, env.site.url);
+    await waitForTitle(page);
+    await expectAccessible(page, "title");
+    await page.keyboard.press("k");
+    await waitForStage(page, STAGE.questions);
+    await page.keyboard.type("y");
+    await page.waitForFunction(() => /Impedance\?/.test(document.getElementById("panel-now").textContent));
+    await expectAccessible(page, "questions");
+    await page.keyboard.type("75\ryu20\r-130\r");
+    await waitForStage(page, STAGE.result, 1);
+    await expectAccessible(page, "result screen 1");
+    await context.close();
+
+    // On a phone the key pad shows and the table scrolls sideways.
+    const phone = await openPage(env.browser, `${env.site.url}?screen=3`, PHONE);
+    await waitForStage(phone.page, STAGE.result, 3);
+    assert.ok(await phone.page.isVisible("#keypad"));
+    await expectAccessible(phone.page, "result screen 3 on a phone");
+    await phone.context.close();
+  });
+
+  test("the live region follows the questions and the value typed", async () => {
+    const { context, page } = await openPage(env.browser, env.site.url);
+    const live = await page.evaluate(() => {
+      const region = document.getElementById("panel-now");
+      return [region.getAttribute("aria-live"), region.getAttribute("aria-atomic")];
+    });
+    assert.deepEqual(live, ["polite", "true"]);
+    await waitForTitle(page);
+    assert.match(await liveText(page), /Title screen/);
+    await page.keyboard.press("k");
+    await waitForStage(page, STAGE.questions);
+    await page.waitForFunction(() => /characteristic Impedance/.test(document.getElementById("panel-now").textContent));
+    // Each step: the keys, then what the region says.
+    const steps = [
+      ["y", /^What is the new Impedance\? Nothing typed yet|^What is the new Impedance\?$/],
+      ["7", /^What is the new Impedance\? Typed so far: 7$/],
+      ["5", /Typed so far: 75$/],
+      [["Backspace"], /Typed so far: 7$/],
+      ["5\r", /^Change load Impedance \(50 ohms\)\? \(y\/n\)$/],
+      ["y", /^Select: O - open, S - short, U - user value\.$/],
+      ["u20\r", /^What value is the 'j' multiplier\?/],
+      ["-", /Typed so far: -$/],
+      ["13", /Typed so far: -13$/],
+    ];
+    for (const [keys, want] of steps) {
+      if (Array.isArray(keys)) for (const key of keys) await page.keyboard.press(key);
+      else await page.keyboard.type(keys);
+      await page.waitForFunction(
+        ([source, flags]) => new RegExp(source, flags).test(document.getElementById("panel-now").textContent),
+        [want.source, want.flags],
+        { timeout: 3000 }
+      ).catch(async () => assert.fail(`after ${JSON.stringify(keys)}: "${await liveText(page)}" does not match ${want}`));
+    }
+    await context.close();
+  });
+
+  test("at each result screen the panel names it and shows the program's numbers", async () => {
+    const expected = JSON.parse(report(["--z0", "75", "--load", "20-j130", "--format", "json"]));
+    const { context, page } = await openPage(env.browser, `${env.site.url}?z0=75&load=20-j130`);
+    // The columns of each screen's table after position and distance, as the report names them.
+    const columns = {
+      1: ["v_incident", "v_reflected", "v_total"],
+      2: ["i_incident", "i_reflected", "i_total"],
+      3: ["v_total", "i_total", "impedance", "impedance_ohms"],
+      4: ["v_total"],
+    };
+    const names = {
+      1: /^Screen 1 of 4: voltage phasors; the load is at the right end/,
+      2: /^Screen 2 of 4: current phasors; the load is at the right end/,
+      3: /^Screen 3 of 4: total voltage, total current and the impedance/,
+      4: /^Screen 4 of 4: the standing-wave envelope/,
+    };
+    for (const n of [1, 2, 3, 4]) {
+      if (n > 1) await page.keyboard.press(" ");
+      await waitForStage(page, STAGE.result, n);
+      assert.match(await liveText(page), names[n]);
+      const rows = await page.$$eval("#panel-table tbody tr", (trs) =>
+        trs.map((tr) => [...tr.querySelectorAll("td")].slice(1).map((td) => td.textContent))
+      );
+      assert.equal(rows.length, 9);
+      rows.forEach((cells, k) => {
+        const want = columns[n].map((name) => {
+          const value = expected.positions[k][name];
+          if (name === "impedance_ohms") return `${value.r.toFixed(2)} ${value.x < 0 ? "−" : "+"} j${Math.abs(value.x).toFixed(2)}`;
+          if (n === 4) return value.magnitude.toFixed(2);
+          return `${value.magnitude.toFixed(2)} at ${value.angle.toFixed(2)}°`;
+        });
+        assert.deepEqual(cells, want, `screen ${n}, position ${k}`);
+      });
+    }
+    const facts = await page.$$eval("#panel-line dd", (dds) => Object.fromEntries(dds.map((dd) => [dd.dataset.fact, dd.textContent])));
+    assert.equal(facts["Return loss"], `${expected.return_loss_db.toFixed(2)} dB`);
+    // The first minimum lies where the reflected wave opposes the incident
+    // one: (angle of the reflection + 180°) / 720° wavelengths from the load.
+    const first = ((expected.reflection_coefficient.angle + 180) % 360) / 720;
+    assert.equal(facts["Voltage minima"], `${first.toFixed(4)} λ and ${(first + 0.5).toFixed(4)} λ from the load`);
+    assert.equal(facts["Voltage maxima"], `${(first + 0.25).toFixed(4)} λ and ${(first + 0.75).toFixed(4)} λ from the load`);
+    await context.close();
+  });
+});

@@ -1,0 +1,103 @@
+// The page's own keys and buttons: F11 and Alt+Enter stay the browser's,
+// Tab leaves the canvas for the buttons, full screen shows the canvas alone,
+// and with mute on (remembered across visits) no tone is started.
+import { describe, test } from "node:test";
+import assert from "node:assert/strict";
+
+import { STAGE, openPage, withBrowser, waitForStage, waitForTitle } from "./support.mjs";
+
+const env = withBrowser();
+
+async function toResult(page) {
+  await waitForTitle(page);
+  await page.keyboard.press("k");
+  await waitForStage(page, STAGE.questions);
+  await page.keyboard.type("nn");
+  await waitForStage(page, STAGE.result, 1);
+}
+
+describe("the page's keys and buttons", () => {
+  test("F11 and Alt+Enter on the closing screen leave the program running", async () => {
+    const { context, page, errors } = await openPage(env.browser, env.site.url);
+    await toResult(page);
+    for (const n of [2, 3, 4]) {
+      await page.keyboard.press(" ");
+      await waitForStage(page, STAGE.result, n);
+    }
+    await page.keyboard.press(" ");
+    await waitForStage(page, STAGE.closing);
+    // Any key the program got here would end it.
+    for (const key of ["F11", "Alt+Enter"]) {
+      await page.keyboard.press(key);
+      await page.waitForTimeout(300);
+      assert.equal(await page.evaluate(() => document.body.dataset.state), "running", key);
+    }
+    await page.keyboard.press("y");
+    await waitForStage(page, STAGE.questions);
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
+
+  test("Tab moves from the canvas to the buttons, which then keep their keys", async () => {
+    const { context, page, errors } = await openPage(env.browser, env.site.url);
+    await waitForTitle(page);
+    await page.keyboard.press("Tab");
+    assert.equal(await page.evaluate(() => document.activeElement.id), "fullscreen");
+    await page.keyboard.press("Tab");
+    assert.equal(await page.evaluate(() => document.activeElement.id), "mute");
+    // Space works the focused button and is no key for the program.
+    await page.keyboard.press(" ");
+    assert.equal(await page.getAttribute("#mute", "aria-pressed"), "true");
+    await page.waitForTimeout(300);
+    assert.equal(await page.evaluate(() => document.body.dataset.stage), STAGE.title, "the title still waits");
+    await page.keyboard.press("Shift+Tab");
+    await page.keyboard.press("Shift+Tab");
+    assert.equal(await page.evaluate(() => document.activeElement.id), "screen");
+    await page.keyboard.press("k");
+    await waitForStage(page, STAGE.questions);
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
+
+  test("Full screen shows the canvas filling the screen, and it keeps the keys", async () => {
+    const { context, page, errors } = await openPage(env.browser, env.site.url);
+    await waitForTitle(page);
+    await page.click("#fullscreen");
+    await page.waitForFunction(() => document.fullscreenElement === document.getElementById("stage"));
+    // The picture fills the screen's height or width, in its 4:3 shape.
+    const size = await page.evaluate(() => {
+      const box = document.getElementById("screen").getBoundingClientRect();
+      return { width: box.width, height: box.height, screenWidth: innerWidth, screenHeight: innerHeight };
+    });
+    assert.ok(
+      Math.abs(size.width - size.screenWidth) < 1 || Math.abs(size.height - size.screenHeight) < 1,
+      JSON.stringify(size)
+    );
+    assert.ok(Math.abs(size.width / size.height - 4 / 3) < 0.01);
+    assert.equal(await page.evaluate(() => document.activeElement.id), "screen");
+    await page.keyboard.press("k");
+    await waitForStage(page, STAGE.questions);
+    await page.evaluate(() => document.exitFullscreen());
+    await page.waitForFunction(() => document.fullscreenElement === null);
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
+
+  test("with mute on, remembered from the last visit, the idle prompt starts no tone", async () => {
+    const { context, page, errors } = await openPage(env.browser, env.site.url);
+    await waitForTitle(page);
+    await page.click("#mute");
+    assert.equal(await page.getAttribute("#mute", "aria-pressed"), "true");
+    await page.reload({ waitUntil: "commit" });
+    await waitForTitle(page);
+    assert.equal(await page.getAttribute("#mute", "aria-pressed"), "true", "mute is remembered");
+    await toResult(page);
+    // The prompt beeps 8.1 s after the screen when the sound is on.
+    await page.waitForTimeout(9000);
+    const sound = await page.evaluate(() => ({ tones: window.__probe.tones, canSound: !!window.AudioContext }));
+    assert.ok(sound.canSound);
+    assert.deepEqual(sound.tones, []);
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
+});

@@ -1,0 +1,62 @@
+// The page without a server and without a network: opened from disk it
+// reaches the title (also following a link); opened once from a server, it
+// reaches the title again with the network off; it can be installed.
+import { describe, test } from "node:test";
+import assert from "node:assert/strict";
+import path from "node:path";
+import { pathToFileURL } from "node:url";
+
+import { SITE, STAGE, openPage, withBrowser, waitForStage, waitForTitle } from "./support.mjs";
+
+const env = withBrowser();
+
+describe("without a server or a network", () => {
+  test("index.html opened from disk reaches the title, and follows a link", async () => {
+    const file = pathToFileURL(path.join(SITE, "index.html")).href;
+    const { context, page, errors } = await openPage(env.browser, file);
+    const failed = [];
+    page.on("requestfailed", (request) => failed.push(request.url()));
+    await waitForTitle(page);
+    assert.equal(await page.evaluate(() => document.querySelector('link[rel="manifest"]')), null);
+    await page.goto(`${file}?load=open&screen=2`);
+    await waitForStage(page, STAGE.result, 2);
+    assert.deepEqual(errors, []);
+    assert.deepEqual(failed, []);
+    await context.close();
+  });
+
+  test("a page opened once reloads with the network off and reaches the title", async () => {
+    const { context, page, errors } = await openPage(env.browser, env.site.url);
+    await waitForTitle(page);
+    // The service worker has kept the site once it is active.
+    await page.evaluate(async () => {
+      await navigator.serviceWorker.ready;
+    });
+    await context.setOffline(true);
+    await page.reload({ waitUntil: "commit" });
+    await waitForTitle(page);
+    // A link to a line works offline too.
+    await page.goto(`${env.site.url}?z0=75&load=20-j130&screen=2`, { waitUntil: "commit" });
+    await waitForStage(page, STAGE.result, 2);
+    assert.match(await page.textContent('[data-fact="Line"]'), /75 Ω, load 20 − j130 Ω/);
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
+
+  test("the manifest names the app, its start and an icon that is there", async () => {
+    const { context, page } = await openPage(env.browser, env.site.url);
+    await waitForTitle(page);
+    const href = await page.evaluate(() => document.querySelector('link[rel="manifest"]').href);
+    const manifest = await (await fetch(href)).json();
+    assert.equal(manifest.short_name, "Vantorel");
+    assert.equal(manifest.display, "standalone");
+    assert.equal(new URL(manifest.start_url, href).href, env.site.url);
+    assert.ok(manifest.icons.length > 0);
+    for (const icon of manifest.icons) {
+      const response = await fetch(new URL(icon.src, href));
+      assert.equal(response.status, 200, icon.src);
+      assert.equal(response.headers.get("content-type"), icon.type);
+    }
+    await context.close();
+  });
+});
