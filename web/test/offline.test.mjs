@@ -3,6 +3,7 @@
 // reaches the title again with the network off; it can be installed.
 import { describe, test } from "node:test";
 import assert from "node:assert/strict";
+import { readdirSync } from "node:fs";
 import path from "node:path";
 import { pathToFileURL } from "node:url";
 
@@ -29,9 +30,18 @@ describe("without a server or a network", () => {
     const { context, page, errors } = await openPage(env.browser, env.site.url);
     await waitForTitle(page);
     // The service worker has kept the site once it is active.
-    await page.evaluate(async () => {
+    const kept = await page.evaluate(async () => {
       await navigator.serviceWorker.ready;
+      const names = [];
+      for (const name of await caches.keys()) {
+        for (const request of await (await caches.open(name)).keys()) names.push(new URL(request.url).pathname.slice(1));
+      }
+      return names;
     });
+    // The browser keeps the service worker's own script.
+    for (const file of readdirSync(SITE).filter((name) => name !== "sw.js")) {
+      assert.ok(kept.includes(file), `${file} is kept for offline use`);
+    }
     await context.setOffline(true);
     await page.reload({ waitUntil: "commit" });
     await waitForTitle(page);

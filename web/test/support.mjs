@@ -17,6 +17,8 @@ import { chromium } from "playwright-core";
 import { decodePng } from "./png.mjs";
 import { startServer } from "./static-server.mjs";
 
+export { startServer };
+
 const HERE = path.dirname(fileURLToPath(import.meta.url));
 const ROOT = path.resolve(HERE, "../..");
 export const SITE = path.resolve(process.env.VANTOREL_WEB_SITE ?? path.join(ROOT, "build-web/site"));
