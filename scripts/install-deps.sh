@@ -14,7 +14,7 @@ if [ "${1:-}" = "--print" ]; then
     shift
 fi
 
-packages="cmake g++ make pkg-config libsdl2-dev libpng-dev hershey-fonts-data libgif-dev librsvg2-dev"
+packages="cmake g++ make pkg-config libsdl2-dev libcli11-dev libpng-dev hershey-fonts-data libgif-dev librsvg2-dev"
 # Man pages are written with scdoc; CPack's Debian package reads its library
 # dependencies with dpkg-shlibdeps.
 packaging="scdoc dpkg-dev file"

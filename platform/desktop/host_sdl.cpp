@@ -1,8 +1,10 @@
 // The desktop host on SDL2: the seam of platform/host.h over the window
 // (sdl_window), the input (sdl_input) and the tone (sdl_audio).
+#include "platform/desktop/host_sdl.h"
 #include "platform/desktop/sdl_audio.h"
 #include "platform/desktop/sdl_input.h"
 #include "platform/desktop/sdl_window.h"
+#include "platform/desktop/window_title.h"
 #include "platform/host.h"
 #include "platform/screen_state.h"
 
@@ -24,6 +26,12 @@ constexpr int KEY_WAIT_SLICE_MS = 10;
 const std::chrono::steady_clock::time_point CLOCK_START = std::chrono::steady_clock::now();
 
 } // namespace
+
+void host_sdl_configure(const DesktopOptions& options) {
+    sdl_window_configure(options.full_screen, options.contrast);
+    if (options.mute)
+        sdl_audio_mute();
+}
 
 bool host_open(int* lines, char* reason, int reason_size) {
     if (!sdl_window_is_open()) {
@@ -87,8 +95,14 @@ void host_beep(unsigned hertz, unsigned milliseconds) {
     sdl_audio_beep(hertz, milliseconds);
 }
 
-// The window shows no narration yet.
-void host_narrate(const Narration&) {}
+// The window's title follows the stages.
+void host_narrate(const Narration& what) {
+    if (what.kind != NARRATE_STAGE)
+        return;
+    char title[96];
+    window_title(what.stage, title, sizeof title);
+    sdl_window_set_title(title);
+}
 
 int host_registration_fault() {
     return 0;

@@ -34,6 +34,7 @@ struct Segment {
 };
 
 struct Audio {
+    bool muted = false;
     bool failed = false;
     SDL_AudioDeviceID device = 0;
     int rate = AUDIO_RATE;
@@ -158,7 +159,7 @@ void sdl_audio_close_if_idle(std::int64_t now) {
 }
 
 void sdl_audio_beep(unsigned hertz, unsigned milliseconds) {
-    if (hertz == 0 || !open_audio())
+    if (audio.muted || hertz == 0 || !open_audio())
         return;
     std::int64_t now = host_now_us();
     std::int64_t stop = now + static_cast<std::int64_t>(milliseconds) * 1000;
@@ -173,7 +174,13 @@ void sdl_audio_beep(unsigned hertz, unsigned milliseconds) {
         audio.stop_us = stop;
 }
 
+void sdl_audio_mute() {
+    audio.muted = true;
+}
+
 void sdl_audio_tone(unsigned hertz) {
+    if (audio.muted)
+        return;
     if (hertz == 0 && !audio.on)
         return;
     if (hertz != 0 && !open_audio())

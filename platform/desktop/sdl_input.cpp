@@ -27,6 +27,7 @@ extern "C" void on_quit_signal(int /*signal*/) {
 struct SdlInput {
     bool quit_requested = false;
     bool text_suppressed = false; // the key just pressed was taken as a Ctrl/Alt combination
+    bool escape_held = false;     // Esc went down in full screen and is not up yet
     bool signals_installed = false;
     void (*old_sigint)(int) = SIG_DFL;
     void (*old_sigterm)(int) = SIG_DFL;
@@ -133,14 +134,27 @@ HostKey special_key(SDL_Keycode sym, Uint16 mod) {
 // layout apply. Ctrl and Alt combinations come from the key itself, and the
 // text that the same press may also produce is dropped. Right Alt is left to
 // text input: on many layouts it is AltGr and types a character.
-void on_key_down(const SDL_Keysym& keysym) {
+//
+// F11 and Alt+Enter switch full screen, once a press: a held key's repeats
+// do nothing. Esc in full screen leaves it; that press and its repeats never
+// reach the program.
+void on_key_down(const SDL_KeyboardEvent& key) {
     input.text_suppressed = false;
-    SDL_Keycode sym = keysym.sym;
-    Uint16 mod = keysym.mod;
+    SDL_Keycode sym = key.keysym.sym;
+    Uint16 mod = key.keysym.mod;
     if (sym == SDLK_F11 ||
         ((sym == SDLK_RETURN || sym == SDLK_KP_ENTER) && (mod & KMOD_ALT) != 0)) {
-        sdl_window_toggle_full_screen();
+        if (key.repeat == 0)
+            sdl_window_toggle_full_screen();
         return;
+    }
+    if (sym == SDLK_ESCAPE) {
+        if (key.repeat == 0)
+            input.escape_held = sdl_window_full_screen();
+        if (input.escape_held) {
+            sdl_window_want_full_screen(false);
+            return;
+        }
     }
     KeyPress press;
     press.ctrl = (mod & KMOD_CTRL) != 0;
@@ -201,10 +215,12 @@ void on_event(const SDL_Event& event) {
         }
         break;
     case SDL_KEYDOWN:
-        on_key_down(event.key.keysym);
+        on_key_down(event.key);
         break;
     case SDL_KEYUP:
         input.text_suppressed = false;
+        if (event.key.keysym.sym == SDLK_ESCAPE)
+            input.escape_held = false;
         break;
     case SDL_TEXTINPUT:
         on_text(event.text.text);
@@ -239,6 +255,10 @@ void sdl_input_poll() {
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0)
         on_event(event);
+    // The window follows the keys once for the whole batch, and not at all
+    // when the program is about to end.
+    if (!sdl_input_quit_requested())
+        sdl_window_apply_full_screen();
 }
 
 bool sdl_input_quit_requested() {

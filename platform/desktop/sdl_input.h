@@ -11,7 +11,8 @@ namespace vantorel {
 void sdl_input_start();
 void sdl_input_stop();
 
-// Handles every pending event. Never blocks.
+// Handles every pending event, then brings the window to the full screen
+// state the keys asked for. Never blocks.
 void sdl_input_poll();
 
 // True once the window was closed or a quit signal came.

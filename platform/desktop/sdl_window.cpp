@@ -1,27 +1,34 @@
-// The desktop window. The 640 x 480 picture is scaled by the largest whole
-// factor that fits and centred on black.
+// The desktop window. The 640 x 480 picture takes the largest size with its
+// shape that fits the window or the screen, centred on black: a whole-number
+// scale by nearest neighbour where that fills the room, otherwise the blend
+// of picture_scale.h, which keeps edges sharp.
 //
-// Pixels go to the window surface, scaled here by nearest neighbour, and
-// only the changed rectangle is sent on. Without a GPU this costs a small
+// Pixels go to the window surface, scaled here, and only the changed
+// rectangle is sent on. Without a GPU this costs a small
 // fraction of what a renderer texture or an accelerated surface costs per
 // present, which matters because the program shows its picture up to a few
 // hundred times a second while it animates.
 #include "platform/desktop/sdl_window.h"
 
-#include "platform/palette_rgb.h"
+#include "platform/desktop/picture_scale.h"
+#include "platform/desktop/sdl_icon.h"
+#include "platform/desktop/x11_window_manager.h"
+#include "platform/palette_projector.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 namespace vantorel {
 
 namespace {
 
-constexpr int WIDTH = 640;
-constexpr int HEIGHT = 480;
+constexpr int WIDTH = PICTURE_WIDTH;
+constexpr int HEIGHT = PICTURE_HEIGHT;
 
 // Room left around the first window for decorations and panels.
 constexpr int WINDOW_MARGIN_X = 32;
@@ -33,10 +40,20 @@ struct SdlWindow {
     SDL_Surface* surface = nullptr; // the window surface the layout was made for
     int surface_w = 0, surface_h = 0;
     Uint32 surface_format = 0;
-    int scale = 1;
-    int offset_x = 0, offset_y = 0; // where the picture's top left lies in the surface
-    Uint32 colours[16] = {};        // each colour number in the surface's pixel format
+    PictureFit fit{0, 0, WIDTH, HEIGHT, 1};
+    int scale = 1;                               // whole-number scale, when fit.whole is not 0
+    int offset_x = 0, offset_y = 0;              // where the picture's top left lies in the surface
+    std::vector<ScaleTap> column_taps, row_taps; // for a fractional scale
+    Uint32 colours[16] = {};                     // each colour number in the surface's pixel format
+    std::uint8_t rgb[16][3] = {};                // and as red, green, blue, for blends
     Uint32 black = 0;
+    bool contrast = false; // the projector palette
+
+    bool start_full_screen = false;
+    bool full_screen = false;      // as shown now
+    bool want_full = false;        // as asked for by the keys since the last apply
+    bool own_full = false;         // full screen made by sizing the window ourselves
+    SDL_Rect windowed{0, 0, 0, 0}; // the window's place before that
     std::uint8_t shown_palette[16] = {};
     bool palette_known = false;
 
@@ -58,8 +75,7 @@ std::uint8_t shown_pixels[HEIGHT][WIDTH];
 void map_colours() {
     const SDL_PixelFormat* format = host.surface->format;
     for (int i = 0; i < 16; i++) {
-        std::uint8_t rgb[3];
-        palette_rgb(host.shown_palette[i], rgb);
+        const std::uint8_t* rgb = host.rgb[i];
         host.colours[i] = SDL_MapRGB(format, rgb[0], rgb[1], rgb[2]);
     }
     host.black = SDL_MapRGB(format, 0, 0, 0);
@@ -79,9 +95,16 @@ bool update_layout() {
     host.surface_w = surface->w;
     host.surface_h = surface->h;
     host.surface_format = surface->format->format;
-    host.scale = std::max(1, std::min(surface->w / WIDTH, surface->h / HEIGHT));
-    host.offset_x = (surface->w - WIDTH * host.scale) / 2;
-    host.offset_y = (surface->h - HEIGHT * host.scale) / 2;
+    host.fit = fit_picture(surface->w, surface->h);
+    host.scale = std::max(1, host.fit.whole);
+    host.offset_x = host.fit.x;
+    host.offset_y = host.fit.y;
+    if (host.fit.whole == 0) {
+        host.column_taps.resize(static_cast<std::size_t>(host.fit.w));
+        host.row_taps.resize(static_cast<std::size_t>(host.fit.h));
+        scale_taps(WIDTH, host.fit.w, host.column_taps.data());
+        scale_taps(HEIGHT, host.fit.h, host.row_taps.data());
+    }
     map_colours();
     host.full_redraw = true;
     return true;
@@ -107,15 +130,69 @@ void put_pixel(Uint8* row, int x, int bytes, Uint32 colour) {
             at[2] = static_cast<Uint8>(colour >> 16);
         }
         break;
+    case 4: {
+        std::memcpy(at, &colour, 4);
+        break;
+    }
     default:
         *at = static_cast<Uint8>(colour);
         break;
     }
 }
 
+// A blend of colours in the surface's pixel format.
+Uint32 blended(const SDL_PixelFormat* format, unsigned r, unsigned g, unsigned b) {
+    if (format->palette != nullptr)
+        return SDL_MapRGB(format, static_cast<Uint8>(r), static_cast<Uint8>(g),
+                          static_cast<Uint8>(b));
+    return ((r >> format->Rloss) << format->Rshift) | ((g >> format->Gloss) << format->Gshift) |
+           ((b >> format->Bloss) << format->Bshift) | format->Amask;
+}
+
+// Draws part of the picture at a fractional scale (the room is at least the
+// picture's size, so all of it lies inside the surface).
+SDL_Rect draw_blended_part(const DirtyRect& part) {
+    SDL_Surface* s = host.surface;
+    const int bytes = s->format->BytesPerPixel;
+    int dx0 = 0, dx1 = 0, dy0 = 0, dy1 = 0;
+    screen_span(WIDTH, host.fit.w, part.x0, part.x1, &dx0, &dx1);
+    screen_span(HEIGHT, host.fit.h, part.y0, part.y1, &dy0, &dy1);
+    auto* base = static_cast<Uint8*>(s->pixels);
+    for (int dy = dy0; dy <= dy1; dy++) {
+        const ScaleTap ty = host.row_taps[static_cast<std::size_t>(dy)];
+        const unsigned wy = ty.weight;
+        const int r0 = ty.first;
+        const int r1 = wy == 256 ? r0 : r0 + 1;
+        const std::uint8_t* top = host.pixels + static_cast<std::ptrdiff_t>(r0) * WIDTH;
+        const std::uint8_t* bottom = host.pixels + static_cast<std::ptrdiff_t>(r1) * WIDTH;
+        Uint8* row = base + static_cast<std::ptrdiff_t>(host.offset_y + dy) * s->pitch;
+        for (int dx = dx0; dx <= dx1; dx++) {
+            const ScaleTap tx = host.column_taps[static_cast<std::size_t>(dx)];
+            const unsigned wx = tx.weight;
+            const int c0 = tx.first;
+            const int c1 = wx == 256 ? c0 : c0 + 1;
+            const int a = top[c0] & 15, b = top[c1] & 15, c = bottom[c0] & 15, d = bottom[c1] & 15;
+            Uint32 colour = host.colours[a];
+            if (a != b || a != c || a != d) {
+                unsigned mixed[3];
+                for (int k = 0; k < 3; k++) {
+                    unsigned upper = host.rgb[a][k] * wx + host.rgb[b][k] * (256 - wx);
+                    unsigned lower = host.rgb[c][k] * wx + host.rgb[d][k] * (256 - wx);
+                    mixed[k] = (upper * wy + lower * (256 - wy) + 32768) >> 16;
+                }
+                colour = blended(s->format, mixed[0], mixed[1], mixed[2]);
+            }
+            put_pixel(row, host.offset_x + dx, bytes, colour);
+        }
+    }
+    return SDL_Rect{host.offset_x + dx0, host.offset_y + dy0, dx1 - dx0 + 1, dy1 - dy0 + 1};
+}
+
 // Scales part of the picture into the surface and returns the surface
 // rectangle it covered (empty when none of it is inside the window).
 SDL_Rect draw_part(const DirtyRect& part) {
+    if (host.fit.whole == 0 && host.fit.w > WIDTH)
+        return draw_blended_part(part);
     SDL_Surface* s = host.surface;
     const int f = host.scale;
     const int bytes = s->format->BytesPerPixel;
@@ -212,14 +289,17 @@ void remember_pixels(const DirtyRect& r) {
 // Takes on a changed palette. Only pixels of the changed colour numbers look
 // different, so only their extent needs drawing again.
 void take_palette() {
-    bool changed[16] = {};
-    bool any = false;
-    for (int i = 0; i < 16; i++) {
-        changed[i] = !host.palette_known || host.palette[i] != host.shown_palette[i];
-        any = any || changed[i];
-    }
-    if (!any)
+    if (host.palette_known &&
+        std::memcmp(host.palette, host.shown_palette, sizeof host.shown_palette) == 0) {
         return;
+    }
+    // With the projector palette a new background can change every colour.
+    std::uint8_t rgb[16][3];
+    entry_rgb(host.palette, host.contrast, rgb);
+    bool changed[16] = {};
+    for (int i = 0; i < 16; i++)
+        changed[i] = !host.palette_known || std::memcmp(rgb[i], host.rgb[i], 3) != 0;
+    std::memcpy(host.rgb, rgb, sizeof rgb);
     std::memcpy(host.shown_palette, host.palette, sizeof host.shown_palette);
     host.palette_known = true;
     if (host.surface != nullptr)
@@ -268,15 +348,87 @@ void present() {
     host.last_present_us = host_now_us();
 }
 
+// True when a window manager that does full screen runs: SDL asks it, and
+// it sizes the window. Without one the request would go unanswered while SDL
+// took the window for full screen, waited for it and drew at the screen's
+// size into the smaller window; then the host sizes the window itself.
+// Other systems than X11 always have one.
+bool window_manager_does_full_screen() {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(host.window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11)
+        return true;
+    return x11_window_manager_does_full_screen(static_cast<void*>(info.info.x11.display));
+}
+
+void enter_full_screen() {
+    host.own_full = !window_manager_does_full_screen();
+    if (!host.own_full) {
+        SDL_SetWindowFullscreen(host.window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+        return;
+    }
+    SDL_Rect bounds;
+    int display = SDL_GetWindowDisplayIndex(host.window);
+    if (SDL_GetDisplayBounds(display < 0 ? 0 : display, &bounds) != 0)
+        return;
+    SDL_GetWindowPosition(host.window, &host.windowed.x, &host.windowed.y);
+    SDL_GetWindowSize(host.window, &host.windowed.w, &host.windowed.h);
+    SDL_SetWindowPosition(host.window, bounds.x, bounds.y);
+    SDL_SetWindowSize(host.window, bounds.w, bounds.h);
+}
+
+void leave_full_screen() {
+    if (!host.own_full) {
+        SDL_SetWindowFullscreen(host.window, 0);
+        return;
+    }
+    SDL_SetWindowSize(host.window, host.windowed.w, host.windowed.h);
+    SDL_SetWindowPosition(host.window, host.windowed.x, host.windowed.y);
+    host.own_full = false;
+}
+
 } // namespace
 
+void sdl_window_want_full_screen(bool on) {
+    host.want_full = on;
+}
+
 void sdl_window_toggle_full_screen() {
-    bool full = (SDL_GetWindowFlags(host.window) & SDL_WINDOW_FULLSCREEN) != 0;
-    SDL_SetWindowFullscreen(host.window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    host.want_full = !host.want_full;
+}
+
+bool sdl_window_full_screen() {
+    return host.want_full;
+}
+
+void sdl_window_apply_full_screen() {
+    if (host.window == nullptr || host.want_full == host.full_screen)
+        return;
+    if (host.want_full)
+        enter_full_screen();
+    else
+        leave_full_screen();
+    host.full_screen = host.want_full;
     host.full_redraw = true;
 }
 
+void sdl_window_configure(bool full_screen, bool contrast) {
+    host.start_full_screen = full_screen;
+    host.contrast = contrast;
+}
+
 namespace {
+
+void set_icon() {
+    static std::uint32_t icon[ICON_SIZE * ICON_SIZE];
+    draw_icon(icon);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+        icon, ICON_SIZE, ICON_SIZE, 32, ICON_SIZE * 4, SDL_PIXELFORMAT_ARGB8888);
+    if (surface == nullptr)
+        return;
+    SDL_SetWindowIcon(host.window, surface);
+    SDL_FreeSurface(surface);
+}
 
 void write_reason(char* reason, int reason_size, const char* text) {
     std::snprintf(reason, static_cast<std::size_t>(reason_size), "%s", text);
@@ -343,14 +495,27 @@ bool sdl_window_open(char* reason, int reason_size) {
         return false;
     }
     int scale = first_scale();
-    host.window = SDL_CreateWindow("Vantorel", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                   WIDTH * scale, HEIGHT * scale, SDL_WINDOW_RESIZABLE);
-    if (host.window == nullptr || !update_layout()) {
+    // Hidden until it has its size, so that one starting in full screen
+    // never shows at its windowed size first.
+    host.window =
+        SDL_CreateWindow("Vantorel", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, WIDTH * scale,
+                         HEIGHT * scale, SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
+    if (host.window == nullptr) {
         write_reason(reason, reason_size, SDL_GetError());
         sdl_window_close();
         return false;
     }
     SDL_SetWindowMinimumSize(host.window, WIDTH, HEIGHT);
+    set_icon();
+    host.full_screen = false;
+    host.want_full = host.start_full_screen;
+    sdl_window_apply_full_screen();
+    SDL_ShowWindow(host.window);
+    if (!update_layout()) {
+        write_reason(reason, reason_size, SDL_GetError());
+        sdl_window_close();
+        return false;
+    }
     find_frame_time();
     host.full_redraw = true;
     host.palette_known = false;
@@ -367,6 +532,11 @@ void sdl_window_close() {
     if (host.video)
         SDL_Quit();
     host.video = false;
+}
+
+void sdl_window_set_title(const char* title) {
+    if (host.window != nullptr && std::strcmp(SDL_GetWindowTitle(host.window), title) != 0)
+        SDL_SetWindowTitle(host.window, title);
 }
 
 bool sdl_window_is_open() {

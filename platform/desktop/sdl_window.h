@@ -13,6 +13,8 @@ bool sdl_window_open(char* reason, int reason_size);
 void sdl_window_close();
 bool sdl_window_is_open();
 
+void sdl_window_set_title(const char* title);
+
 // Takes the layer's framebuffer and palette and shows what changed; see
 // host_show for waiting.
 void sdl_window_show(const std::uint8_t* pixels, const std::uint8_t palette[16], DirtyRect changed,
@@ -23,6 +25,15 @@ void sdl_window_expose();
 // Draws the picture now if it must be drawn in full.
 void sdl_window_refresh();
 
+// Full screen and the projector palette at start; call before opening.
+void sdl_window_configure(bool full_screen, bool contrast);
+
+// Full screen as the keys ask for it: the wish changes at once, and the
+// window follows it at the next apply, so that many toggles in one batch of
+// events cost one change or none.
+void sdl_window_want_full_screen(bool on);
 void sdl_window_toggle_full_screen();
+bool sdl_window_full_screen();
+void sdl_window_apply_full_screen();
 
 } // namespace vantorel
