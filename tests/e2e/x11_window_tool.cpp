@@ -5,13 +5,30 @@
 //       (a WM_DELETE_WINDOW message);
 //   x11_window_tool count WINDOW RRGGBB [X Y W H]
 //       prints how many pixels of the window (or of that part of it) show
-//       the colour.
+//       the colour;
+//   x11_window_tool compare WINDOW PICTURE.png X Y W H
+//       checks that the window shows the picture scaled to W x H at X, Y on
+//       black, sharply: a window pixel over one colour of the picture shows
+//       exactly that colour, one over an edge a colour between those it
+//       covers; prints the number of pixels that are not so, status 1 if any;
+//   x11_window_tool contrast WINDOW
+//       prints the lowest contrast against black (relative luminance) of the
+//       colours the window shows other than black;
+//   x11_window_tool icon WINDOW
+//       prints the size of the window's first icon (_NET_WM_ICON), or "none".
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <png.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <set>
+#include <vector>
 
 namespace {
 
@@ -88,13 +105,152 @@ int count_colour(Display* display, Window window, unsigned long rgb, int x, int 
     return 0;
 }
 
+// The window's pixels as 0xRRGGBB, row by row.
+bool read_window(Display* display, Window window, int* w, int* h, std::vector<std::uint32_t>* out) {
+    XWindowAttributes attributes;
+    if (XGetWindowAttributes(display, window, &attributes) == 0)
+        return false;
+    *w = attributes.width;
+    *h = attributes.height;
+    XImage* image = XGetImage(display, window, 0, 0, static_cast<unsigned>(*w),
+                              static_cast<unsigned>(*h), AllPlanes, ZPixmap);
+    if (image == nullptr)
+        return false;
+    out->assign(static_cast<std::size_t>(*w) * *h, 0);
+    for (int row = 0; row < *h; row++) {
+        for (int column = 0; column < *w; column++) {
+            unsigned long pixel = XGetPixel(image, column, row);
+            (*out)[static_cast<std::size_t>(row) * *w + column] =
+                (channel(pixel, image->red_mask) << 16) | (channel(pixel, image->green_mask) << 8) |
+                channel(pixel, image->blue_mask);
+        }
+    }
+    XDestroyImage(image);
+    return true;
+}
+
+bool read_png(const char* path, int* w, int* h, std::vector<std::uint32_t>* out) {
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    if (png_image_begin_read_from_file(&image, path) == 0)
+        return false;
+    image.format = PNG_FORMAT_RGB;
+    std::vector<std::uint8_t> rgb(PNG_IMAGE_SIZE(image));
+    if (png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr) == 0)
+        return false;
+    *w = static_cast<int>(image.width);
+    *h = static_cast<int>(image.height);
+    out->resize(static_cast<std::size_t>(*w) * *h);
+    for (std::size_t i = 0; i < out->size(); i++)
+        (*out)[i] = (rgb[i * 3] << 16) | (rgb[i * 3 + 1] << 8) | rgb[i * 3 + 2];
+    return true;
+}
+
+// The picture pixels that window pixel d covers when n of them are scaled to
+// size: from d * n / size up to (d + 1) * n / size.
+void covered(int d, int n, int size, int* first, int* last) {
+    *first = static_cast<int>(static_cast<long>(d) * n / size);
+    *last = static_cast<int>((static_cast<long>(d + 1) * n + size - 1) / size) - 1;
+    *last = std::min(*last, n - 1);
+}
+
+int compare(Display* display, Window window, const char* path, int x, int y, int w, int h) {
+    int ww = 0, wh = 0, pw = 0, ph = 0;
+    std::vector<std::uint32_t> shown, picture;
+    if (!read_window(display, window, &ww, &wh, &shown) || !read_png(path, &pw, &ph, &picture)) {
+        std::fprintf(stderr, "x11_window_tool: cannot read the window or %s\n", path);
+        return 2;
+    }
+    long wrong = 0;
+    for (int wy = 0; wy < wh; wy++) {
+        for (int wx = 0; wx < ww; wx++) {
+            std::uint32_t seen = shown[static_cast<std::size_t>(wy) * ww + wx];
+            if (wx < x || wx >= x + w || wy < y || wy >= y + h) {
+                wrong += seen != 0; // the border is black
+                continue;
+            }
+            int x0 = 0, x1 = 0, y0 = 0, y1 = 0;
+            covered(wx - x, pw, w, &x0, &x1);
+            covered(wy - y, ph, h, &y0, &y1);
+            bool ok = true;
+            for (int shift = 0; shift <= 16; shift += 8) {
+                unsigned low = 255, high = 0;
+                for (int py = y0; py <= y1; py++) {
+                    for (int px = x0; px <= x1; px++) {
+                        unsigned v =
+                            (picture[static_cast<std::size_t>(py) * pw + px] >> shift) & 255;
+                        low = std::min(low, v);
+                        high = std::max(high, v);
+                    }
+                }
+                unsigned v = (seen >> shift) & 255;
+                ok = ok && v >= low && v <= high;
+            }
+            wrong += !ok;
+        }
+    }
+    std::printf("%ld\n", wrong);
+    return wrong == 0 ? 0 : 1;
+}
+
+double luminance(std::uint32_t rgb) {
+    double sum = 0;
+    const double weights[3] = {0.0722, 0.7152, 0.2126}; // blue, green, red
+    for (int k = 0; k < 3; k++) {
+        double c = ((rgb >> (8 * k)) & 255) / 255.0;
+        c = c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+        sum += weights[k] * c;
+    }
+    return sum;
+}
+
+int lowest_contrast(Display* display, Window window) {
+    int w = 0, h = 0;
+    std::vector<std::uint32_t> shown;
+    if (!read_window(display, window, &w, &h, &shown))
+        return 1;
+    std::set<std::uint32_t> colours(shown.begin(), shown.end());
+    double lowest = 21;
+    for (std::uint32_t c : colours) {
+        if (c != 0)
+            lowest = std::min(lowest, (luminance(c) + 0.05) / 0.05);
+    }
+    std::printf("%.2f\n", lowest);
+    return 0;
+}
+
+int icon_size(Display* display, Window window) {
+    Atom icon = XInternAtom(display, "_NET_WM_ICON", False);
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(display, window, icon, 0, 2, False, XA_CARDINAL, &type, &format, &count,
+                           &after, &data) != Success ||
+        data == nullptr || count < 2) {
+        std::printf("none\n");
+    } else {
+        const auto* values = reinterpret_cast<const unsigned long*>(data);
+        std::printf("%lux%lu\n", values[0], values[1]);
+    }
+    if (data != nullptr)
+        XFree(data);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 3 || (std::strcmp(argv[1], "close") != 0 && std::strcmp(argv[1], "count") != 0) ||
-        (std::strcmp(argv[1], "count") == 0 && argc != 4 && argc != 8)) {
-        std::fprintf(stderr, "usage: x11_window_tool close WINDOW\n"
-                             "       x11_window_tool count WINDOW RRGGBB [X Y W H]\n");
+    const char* command = argc >= 3 ? argv[1] : "";
+    bool count = std::strcmp(command, "count") == 0;
+    bool single = std::strcmp(command, "close") == 0 || std::strcmp(command, "contrast") == 0 ||
+                  std::strcmp(command, "icon") == 0;
+    if (!(single && argc == 3) && !(count && (argc == 4 || argc == 8)) &&
+        !(std::strcmp(command, "compare") == 0 && argc == 8)) {
+        std::fprintf(stderr, "usage: x11_window_tool close|contrast|icon WINDOW\n"
+                             "       x11_window_tool count WINDOW RRGGBB [X Y W H]\n"
+                             "       x11_window_tool compare WINDOW PICTURE.png X Y W H\n");
         return 2;
     }
     Display* display = XOpenDisplay(nullptr);
@@ -104,8 +260,15 @@ int main(int argc, char** argv) {
     }
     auto window = static_cast<Window>(std::strtoul(argv[2], nullptr, 0));
     int status = 0;
-    if (std::strcmp(argv[1], "close") == 0) {
+    if (std::strcmp(command, "close") == 0) {
         status = send_close(display, window);
+    } else if (std::strcmp(command, "contrast") == 0) {
+        status = lowest_contrast(display, window);
+    } else if (std::strcmp(command, "icon") == 0) {
+        status = icon_size(display, window);
+    } else if (std::strcmp(command, "compare") == 0) {
+        status = compare(display, window, argv[3], std::atoi(argv[4]), std::atoi(argv[5]),
+                         std::atoi(argv[6]), std::atoi(argv[7]));
     } else {
         unsigned long rgb = std::strtoul(argv[3], nullptr, 16);
         int x = argc == 8 ? std::atoi(argv[4]) : 0;

@@ -1,5 +1,6 @@
 # Shared by the window tests: a virtual X server on a display number it picks
-# itself. Source it, set `work` to a scratch folder, then `start_xvfb NAME`;
+# itself. Source it, set `work` to a scratch folder, then `start_xvfb NAME
+# [WIDTHxHEIGHT]` (1280x1024 unless given);
 # it sets DISPLAY and xvfb_pid, or says why and returns 1. The caller kills
 # xvfb_pid when it is done. -noreset keeps the server up between clients: by
 # default it resets when its last client leaves, and a program started during
@@ -7,8 +8,8 @@
 
 xvfb_pid=""
 
-start_xvfb() { # start_xvfb NAME
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
+start_xvfb() { # start_xvfb NAME [WIDTHxHEIGHT]
+    Xvfb -displayfd 3 -screen 0 "${2:-1280x1024}x24" -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
     xvfb_pid=$!
     for _ in $(seq 100); do
         [ -s "$work/display" ] && break
