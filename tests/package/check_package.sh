@@ -71,7 +71,7 @@ undocumented_options() {
     local options_section option missing=""
     options_section=$(MANWIDTH=200 man -l "$1" 2>/dev/null | sed -n '/^OPTIONS/,/^[A-Z]/p')
     for option in $(echo "$2" | grep -oE -- '^ +(-[a-zA-Z], ?)?--[a-z][a-z0-9-]*' | grep -oE -- '--[a-z0-9-]+$' | sort -u); do
-        echo "$options_section" | grep -qE -- "^ +$option( |\$)" || missing="$missing $option"
+        echo "$options_section" | grep -qE -- "^ +(-[a-zA-Z], )?$option( |,|\$)" || missing="$missing $option"
     done
     echo "$missing"
 }
