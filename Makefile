@@ -127,7 +127,7 @@ screenshots: deps
 # package and its checks: lintian, the menu entry, AppStream data, man pages
 # and its files.
 test-package: test-deps
-	./tests/package/run_build_test.sh
+	./tests/package/run_build_test.sh || [ $$? -eq 77 ] # 77: skipped, not root
 	./tests/package/install_test.sh
 	$(MAKE) package
 	./tests/package/check_package.sh $(PACKAGE_BUILD)
