@@ -1,7 +1,8 @@
 #!/bin/bash
 # Writes the keystroke fuzzer's seed inputs into fuzz/seeds/keys (see the
-# encoding at the top of keys_fuzzer.cpp). Each seed is a whole run of the
-# program: the title, the questions, paging and the closing screen.
+# encoding at the top of keys_fuzzer.cpp). Each seed is one or more whole
+# passes of the program: the title, the questions, paging and the closing
+# screen.
 set -eu
 export LC_ALL=C
 out="$(dirname "$0")/seeds/keys"
@@ -10,121 +11,131 @@ mkdir -p "$out"
 seed="" # bytes of the seed being built, as printf escapes
 
 byte() { seed+=$(printf '\\x%02x' "$1"); }
-# key MS VALUE...: each value after MS milliseconds (a multiple of 8, below 1792)
-key() {
-    local ms=$1
-    shift
-    for v in "$@"; do
-        byte $((ms / 8))
-        byte "$v"
-    done
-}
-# text MS STRING: each character after MS milliseconds
-text() {
-    local ms=$1 s=$2 i
+key() { for v; do byte 0; byte "$v"; done; }       # key VALUE...: each at the next wait
+text() {                                           # text STRING: each character a key
+    local s=$1 i
     for ((i = 0; i < ${#s}; i++)); do
-        key "$ms" "$(printf '%d' "'${s:i:1}")"
+        key "$(printf '%d' "'${s:i:1}")"
     done
 }
-ext() { byte $((0xE0 + $1 / 100)); byte "$2"; } # ext MS SCAN: a two-part key
-pause() { byte 0xF0; byte $(($1 / 120)); }      # pause MS, up to 30600
-burst() { byte $((0xF7 + $1 / 4)); byte "$2"; } # burst N VALUE, N a multiple of 4 up to 32
-start() { seed=""; byte "$1"; }                 # start OPTIONS
+slow() { byte $((0x80 + $1 / 200)); byte "$2"; } # slow MS VALUE: after the wait lasted MS
+ext() { byte $((0xC0)); byte "$1"; }              # ext SCAN: a two-part key
+together() { byte $((0xE0 + $1 - 2)); byte 0; }  # together N: the next N keys at once
+pause() { byte 0xF0; byte $(($1 / 100)); }       # pause MS, up to 25500
+start() { seed=""; byte "$1"; }                   # start OPTIONS
 write() { printf "$seed" >"$out/$1"; }
 
 SPACE=32 BACKSPACE=8 ENTER=13
-title() { key 200 107; } # any key ends the title
-# After the last answer: Stand By, then the four screens paged forward.
-page_all() {
-    key 1000 $SPACE
-    key 200 $SPACE $SPACE $SPACE
-}
+page_all() { key $SPACE $SPACE $SPACE $SPACE; }
 
 start 0
-title
-text 200 nn
+key 107
+text nn
 page_all
-key 500 120
+key 120
 write default-pass
 
 start 1 # no audio device
-title
-text 200 nn
+key 107
+text nn
 pause 20000 # the prompt's hint and beeps
 page_all
-key 500 120
+key 120
 write default-pass-silent
 
 start 0
-title
-text 200 nyo
+slow 2000 107 # the title's rays sweep a while first
+text nyo
 page_all
-key 500 121 # restart
-text 200 nys
-key 1000 $SPACE
-key 200 $BACKSPACE $BACKSPACE $SPACE $SPACE $SPACE $SPACE
-key 500 110
+key 121 # restart
+text nys
+key $SPACE $BACKSPACE $BACKSPACE $SPACE $SPACE $SPACE $SPACE
+key 110
 write open-then-short
 
 start 0
-title
-text 200 y
-text 104 32767
-key 104 $ENTER
-text 200 yu
-text 104 32767
-key 104 $ENTER
-text 104 -32767
-key 104 $ENTER
+key 107
+text y32767
+key $ENTER
+text yu32767
+key $ENTER
+text -32767
+key $ENTER
 page_all
-key 500 89
-text 200 y
-text 104 1
-key 104 $ENTER
-text 200 yu
-text 104 1
-key 104 $ENTER
-text 104 32767
-key 104 $ENTER
+key 89
+text y1
+key $ENTER
+text yu1
+key $ENTER
+text 32767
+key $ENTER
 page_all
-key 500 27
+key 27
 write user-load-extremes
 
 start 0
-title
-text 200 y
-text 104 99999999
-key 104 $ENTER
-text 200 yu
-text 104 0012
-key 104 $BACKSPACE $BACKSPACE
-key 104 $ENTER
-text 104 -
-key 104 $BACKSPACE
-text 104 --77
-key 104 $ENTER
+key 107
+text y99999999
+key $ENTER
+text yu0012
+key $BACKSPACE $BACKSPACE $ENTER
+text -
+key $BACKSPACE
+text --77
+key $ENTER
 page_all
-key 500 121
-text 200 nyU
-key 104 $ENTER $ENTER
+key 121
+text nyU
+key $ENTER $ENTER
 page_all
-key 500 13
+key 121
+text y0000000042yu12345678901 # ten characters end a field by themselves
+text -123456789
+page_all
+key 13
 write number-fields
 
 start 0
-title
-burst 32 121
-text 200 nn
-key 1000 $SPACE
-ext 200 $SPACE  # a two-part key whose second value is Space
-ext 200 72
-key 200 65 $SPACE
-burst 20 $SPACE
+ext 121 # Alt+2 ends the title; its second value, a "y", is flushed
+ext 121 # Alt+2 answers the first question: its second value is a "y"
+text 75
+key $ENTER
+text yu
+ext 49  # Alt+N: its second value is the digit 1
+key $ENTER 13
+together 17 # more than the buffer holds: the last two are lost
+key 32 32 32 32 32 32 32 32 32 32 32 32 32 32 32 32 32
 pause 9000
-key 200 $SPACE
-ext 500 68
-ext 100 68
+key 65
+ext 32 # its second value counts as Space
+ext 72
+together 3
+key 32 $BACKSPACE 32
+together 2
+key 32 32
+pause 3000
+together 3
+text yyy # a restart whose extra keys are flushed
+text n
+together 2
+text ny
+key 111 32 32 32 32
+ext 68
 write two-part-and-bursts
+
+# Several passes, each with its own line.
+start 0
+key 107
+for pass in "y75\ryu100\r50\r" "nyo" "nys" "y300\ryu10\r-90\r" "nn" "y1\ryu32767\r\r"; do
+    printf -v keys "$pass"
+    text "$keys"
+    key $SPACE $SPACE $BACKSPACE $SPACE $SPACE $SPACE
+    key 121
+done
+text nn
+page_all
+key 110
+write six-passes
 
 # ---- Graphics fuzzer seeds (see graphics_fuzzer.cpp) ----
 

@@ -12,8 +12,13 @@ for name in keys graphics; do
     corpus="$build/fuzz/corpus-$name"
     log="$build/fuzz/$name.log"
     mkdir -p "$corpus"
-    # A key run is a whole program pass; give one input far more time than it needs.
-    "$build/fuzz/fuzz_$name" -max_total_time="$seconds" -timeout=30 -max_len=1024 \
+    # A key run is one or more whole program passes: inputs long enough for
+    # many passes from the start (no slow growth of the length), and far more
+    # time for one input than it needs.
+    length="-max_len=1024"
+    [ "$name" = keys ] && length="-max_len=4096 -len_control=0"
+    # shellcheck disable=SC2086
+    "$build/fuzz/fuzz_$name" -max_total_time="$seconds" -timeout=30 $length \
         -print_final_stats=1 -artifact_prefix="$build/fuzz/$name-" \
         "$corpus" "$here/seeds/$name" >"$log" 2>&1
     status=$?
