@@ -3,7 +3,17 @@
 // operation must leave the dirty rectangle on the screen (hosts copy it out of
 // the framebuffer), the palette untouched unless it is a palette operation,
 // the drawing settings in their ranges, and the framebuffer holding colour
-// numbers 0 to 15 only.
+// numbers 0 to 15 only. And what it drew must be what a host can show and
+// the program can rely on:
+//  - every pixel it changed lies inside the dirty rectangle it marked, or a
+//    host would never repaint it;
+//  - a line draws nothing outside the box of its end points (widened by one
+//    for thick lines), a circle nothing outside the box of its radius, and a
+//    solid line draws both of its end points;
+//  - a line, circle, arrow or text drawn onto a part of the screen that was
+//    all colour 0, drawn again in colour 0, leaves the screen exactly as it
+//    was (the program erases so), and drawn a third time, in its colour,
+//    exactly as the first drawing left it.
 //
 // Input: a sequence of operations, each an operation byte followed by its
 // arguments. The byte's low bits pick the operation; with its top bit set the
@@ -14,6 +24,7 @@
 #include "platform/screen_state.h"
 #include "screens/polar_pen.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -274,6 +285,98 @@ void run_operation(int operation, Input& in, int* fills) {
 
 } // namespace vantorel::fuzz
 
+namespace vantorel::fuzz {
+namespace {
+
+using Frame = std::uint8_t[SCREEN_HEIGHT][SCREEN_WIDTH];
+Frame before;
+Frame after;
+
+struct Box {
+    std::int64_t x0, y0, x1, y1; // inclusive
+};
+
+bool inside(const Box& b, std::int64_t x, std::int64_t y) {
+    return x >= b.x0 && x <= b.x1 && y >= b.y0 && y <= b.y1;
+}
+
+// Where a line or circle may draw, from its arguments; false for operations
+// without such a box.
+bool geometric_box(int operation, const int* a, int from_x, int from_y, Box* box) {
+    const std::int64_t w = screen.thickness == THICK_WIDTH ? 1 : 0;
+    std::int64_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    if (operation == LINE) {
+        x1 = a[0], y1 = a[1], x2 = a[2], y2 = a[3];
+    } else if (operation == LINEREL) {
+        // The layer keeps the current position in int; the end wraps as int does.
+        x1 = from_x, y1 = from_y;
+        x2 = static_cast<int>(static_cast<unsigned>(from_x) + static_cast<unsigned>(a[0]));
+        y2 = static_cast<int>(static_cast<unsigned>(from_y) + static_cast<unsigned>(a[1]));
+    } else if (operation == LINETO) {
+        x1 = from_x, y1 = from_y, x2 = a[0], y2 = a[1];
+    } else if (operation == CIRCLE) {
+        const std::int64_t r = std::int64_t{a[2]} + w;
+        *box = {std::int64_t{a[0]} - r, std::int64_t{a[1]} - r, std::int64_t{a[0]} + r,
+                std::int64_t{a[1]} + r};
+        return true;
+    } else {
+        return false;
+    }
+    *box = {std::min(x1, x2) - w, std::min(y1, y2) - w, std::max(x1, x2) + w, std::max(y1, y2) + w};
+    return true;
+}
+
+// Operations that draw in the drawing colour from their arguments and the
+// current position alone, so that drawing them again repeats them exactly.
+bool redrawable(int operation) {
+    return operation == LINE || operation == LINEREL || operation == LINETO ||
+           operation == CIRCLE || operation == OUTTEXT || operation == OUTTEXTXY ||
+           operation == POLAR_LINEREL || operation == DRAW_PHASOR;
+}
+
+bool all_zero(const Frame& f, const DirtyRect& r) {
+    for (int y = r.y0; y <= r.y1; y++) {
+        for (int x = r.x0; x <= r.x1; x++) {
+            if (f[y][x] != 0)
+                return false;
+        }
+    }
+    return true;
+}
+
+// Checks what one operation drew against the screen before it. drawn is the
+// part it marked dirty itself.
+void check_drawing(int operation, const DirtyRect& drawn, const Box* box, bool solid_line,
+                   const int* a, int colour) {
+    if (std::memcmp(before, screen.pixels, sizeof before) != 0) {
+        for (int y = 0; y < SCREEN_HEIGHT; y++) {
+            for (int x = 0; x < SCREEN_WIDTH; x++) {
+                if (before[y][x] == screen.pixels[y][x])
+                    continue;
+                if (rect_empty(drawn) || x < drawn.x0 || x > drawn.x1 || y < drawn.y0 ||
+                    y > drawn.y1)
+                    fail(operation, "a changed pixel lies outside the dirty rectangle");
+            }
+        }
+    }
+    if (box != nullptr && !rect_empty(drawn) &&
+        (!inside(*box, drawn.x0, drawn.y0) || !inside(*box, drawn.x1, drawn.y1)))
+        fail(operation, "it drew outside the box of its end points or radius");
+    if (solid_line) {
+        const auto on_screen = [](std::int64_t x, std::int64_t y) {
+            return x >= 0 && y >= 0 && x < SCREEN_WIDTH && y < SCREEN_HEIGHT;
+        };
+        const std::int64_t points[2][2] = {{a[0], a[1]}, {a[2], a[3]}};
+        for (const auto& p : points) {
+            if (on_screen(p[0], p[1]) && screen.pixels[p[1]][p[0]] != colour)
+                fail(operation, "a solid line left an end point undrawn");
+        }
+    }
+}
+
+} // namespace
+} // namespace vantorel::fuzz
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace vantorel;
     using namespace vantorel::fuzz;
@@ -287,7 +390,55 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const int operation = static_cast<int>((op & ~WIDE_ARGUMENTS) % OPERATIONS);
         std::uint8_t palette_before[16];
         std::memcpy(palette_before, screen.palette, sizeof palette_before);
+        std::memcpy(before, screen.pixels, sizeof before);
+        const std::size_t arguments_at = in.at;
+        const int from_x = screen.x;
+        const int from_y = screen.y;
+        const int colour = screen.colour;
+        // The operation's own dirty part, then the part not yet shown again.
+        const DirtyRect pending = screen.dirty;
+        screen.dirty = DirtyRect{1, 1, 0, 0};
+
         run_operation(operation, in, &fills);
+
+        DirtyRect drawn = screen.dirty;
+        if (operation == CLOSEGRAPH || operation == INITGRAPH || operation == CLEARDEVICE)
+            drawn = DirtyRect{0, 0, SCREEN_WIDTH - 1, SCREEN_HEIGHT - 1};
+        // The arguments as read, for the boxes of lines and circles.
+        int a[4] = {};
+        {
+            Input again{data, in.at};
+            again.at = arguments_at;
+            again.wide = in.wide;
+            for (int& v : a)
+                v = again.arg();
+        }
+        Box box{};
+        const bool has_box =
+            geometric_box(operation, a, from_x, from_y, &box) && !(operation == CIRCLE && a[2] < 0);
+        const bool solid_line = operation == LINE && screen.line_pattern == 0xFFFF;
+        check_drawing(operation, drawn, has_box ? &box : nullptr, solid_line, a, colour & 15);
+
+        if (redrawable(operation) && screen.open && !rect_empty(drawn) && all_zero(before, drawn)) {
+            std::memcpy(after, screen.pixels, sizeof after);
+            const int to_x = screen.x;
+            const int to_y = screen.y;
+            for (const int c : {0, colour}) {
+                setcolor(c);
+                moveto(from_x, from_y);
+                Input redo{data, in.at};
+                redo.at = arguments_at;
+                redo.wide = in.wide;
+                run_operation(operation, redo, &fills);
+                if (std::memcmp(c == 0 ? before : after, screen.pixels, sizeof before) != 0)
+                    fail(operation, c == 0 ? "drawn again in colour 0, it left a trace"
+                                           : "drawn a third time, it came out differently");
+            }
+            moveto(to_x, to_y);
+        }
+        // A show hands everything pending to the host.
+        screen.dirty = operation == SHOW ? DirtyRect{1, 1, 0, 0} : pending;
+        widen(&screen.dirty, drawn);
         check_state(operation, palette_before);
     }
     for (const auto& row : screen.pixels) {
