@@ -15,8 +15,10 @@ debs=("$build"/vantorel_*.deb)
 deb=$(cd "$(dirname "${debs[0]}")" && pwd)/$(basename "${debs[0]}")
 echo "package: $deb"
 
+. "$here/../lib/xvfb.sh"
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+app_pid=""
+trap 'end_window_session' EXIT
 root=$work/root
 
 # lintian: errors fail; warnings and notes are shown.
@@ -92,6 +94,30 @@ for program in vantorel vantorel-report; do
     check "$program is stripped" sh -c "file '$root/usr/bin/$program' | grep -q ', stripped'"
     check "$program finds all its libraries" sh -c "! ldd '$root/usr/bin/$program' | grep -q 'not found'"
 done
+
+# From the menu: the entry's command line, with the unpacked programs first on
+# the path, opens a window of the entry's StartupWMClass (which groups it
+# with its menu entry), and SIGTERM ends it with status 0.
+wm_class=$(sed -n 's/^StartupWMClass=//p' "$desktop")
+command_line=$(sed -n 's/^Exec=//p' "$desktop" | sed 's/ *%[fFuUick]//g')
+if start_xvfb check_package 800x600; then
+    PATH="$root/usr/bin:$PATH" SDL_AUDIODRIVER=dummy sh -c "exec $command_line" &
+    app_pid=$!
+    window=""
+    for _ in $(seq 100); do
+        window=$(xdotool search --classname "^$wm_class\$" 2>/dev/null | head -1)
+        [ -n "$window" ] && break
+        sleep 0.1
+    done
+    check "the menu entry's command opens a window of class $wm_class" test -n "$window"
+    kill -TERM "$app_pid"
+    wait "$app_pid"
+    status=$?
+    app_pid=""
+    check "SIGTERM ends it with status 0 (status $status)" test "$status" -eq 0
+else
+    check "a virtual X server for the menu entry's command" false
+fi
 check "the packaged vantorel-report runs" \
     sh -c "'$root/usr/bin/vantorel-report' --load open --format csv | grep -q '^8,'"
 check "the packaged vantorel-report is the package's version" \
