@@ -6,7 +6,7 @@ PACKAGE_BUILD ?= build-package
 PREFIX ?= /usr/local
 SAN_BUILD ?= build-sanitize
 WEB_BUILD ?= build-web
-# The headless host's vantorel-report, which draws the browser test's reference screens.
+# The headless host's vantorel-report and vantorel-frames, which draw the browser tests' reference pictures.
 WEB_NATIVE_BUILD ?= build-web-native
 WEB_PORT ?= 8000
 FUZZ_BUILD ?= build-fuzz
@@ -92,10 +92,11 @@ serve: web
 
 test-web: web
 	cmake -S . -B $(WEB_NATIVE_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTOREL_DESKTOP=OFF -DVANTOREL_TESTS=OFF
-	cmake --build $(WEB_NATIVE_BUILD) -j $(JOBS) --target vantorel-report
+	cmake --build $(WEB_NATIVE_BUILD) -j $(JOBS) --target vantorel-report vantorel-frames
 	cd web && npm ci --no-audit --no-fund
 	cd web && VANTOREL_WEB_SITE=$(abspath $(WEB_BUILD))/site \
 	  VANTOREL_REPORT=$(abspath $(WEB_NATIVE_BUILD))/tools/vantorel-report \
+	  VANTOREL_FRAMES=$(abspath $(WEB_NATIVE_BUILD))/tools/vantorel-frames \
 	  node --test --test-concurrency=1 test/*.test.mjs
 
 # Programs (stripped), man pages, menu entry, icon and AppStream data under

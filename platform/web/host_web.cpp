@@ -6,6 +6,7 @@
 // timers; this file calls it through the small EM_JS functions below. The
 // page never calls into the program, it only wakes it from a sleep, so
 // nothing re-enters the program while it is paused in a wait.
+#include "platform/console_internal.h"
 #include "platform/host.h"
 #include "platform/keymap.h"
 #include "platform/narration.h"
@@ -234,9 +235,29 @@ KeyPress web_key_press(const char* key, const char* code, bool ctrl, bool alt) {
     return press;
 }
 
+// ---- Test hook ----
+
+// A page under test that defines vantorelTestFrame(moment, rgba) receives a
+// copy of the canvas's picture each time the program begins to wait for a
+// key (moment 1) and at the end of every flush of the keyboard (moment 3),
+// the moments of platform/console_internal.h. Nothing is copied otherwise.
+EM_JS(int, page_wants_frames, (),
+      { return globalThis["vantorelTestFrame"] instanceof Function ? 1 : 0; });
+EM_JS(void, page_test_frame, (int moment, const std::uint8_t* rgba, int size),
+      { globalThis["vantorelTestFrame"](moment, HEAPU8.slice(rgba, rgba + size)); });
+
+void hand_frame_to_test(int moment) {
+    // The picture was shown just before: the canvas holds what rgba holds.
+    if (moment != MOMENT_STILL_WAITING)
+        page_test_frame(moment, reinterpret_cast<const std::uint8_t*>(rgba),
+                        static_cast<int>(sizeof rgba));
+}
+
 } // namespace
 
 bool host_open(int* lines, char* reason, int reason_size) {
+    if (page_wants_frames() != 0)
+        console_moment_observer = hand_frame_to_test;
     if (!host.open) {
         if (page_open() == 0) {
             std::snprintf(reason, static_cast<std::size_t>(reason_size), "no canvas on the page");

@@ -1,11 +1,13 @@
-// The page in a real headless Chromium, served from 127.0.0.1: the title, the
-// same key scripts as the headless host's driver tests leading to the same
-// result screens pixel for pixel, the keys that must stay on the page, the
-// program's end, and the size budget.
+// The page in a real headless Chromium, served from 127.0.0.1: the title, a
+// whole pass over the default line and one over a typed load, each picture
+// equal pixel for pixel to the headless host's at the same point of the same
+// key script (the moment the program begins to wait for each key, and the
+// end of Stand By), the keys that must stay on the page, the lost key's
+// beep, the program's end, and the size budget.
 //
 // Needs the built site (VANTOREL_WEB_SITE, default build-web/site) with the
-// key echo page beside it (key-echo/), the headless host's vantorel-report
-// (VANTOREL_REPORT, default build-web-native/tools/vantorel-report) and
+// key echo page beside it (key-echo/), the headless host's vantorel-frames
+// (VANTOREL_FRAMES, default build-web-native/tools/vantorel-frames) and
 // chromium on the PATH.
 import { after, before, describe, test } from "node:test";
 import assert from "node:assert/strict";
@@ -24,19 +26,15 @@ const HERE = path.dirname(fileURLToPath(import.meta.url));
 const ROOT = path.resolve(HERE, "../..");
 const SITE = path.resolve(process.env.VANTOREL_WEB_SITE ?? path.join(ROOT, "build-web/site"));
 const KEY_ECHO = path.join(path.dirname(SITE), "key-echo");
-const REPORT = path.resolve(
-  process.env.VANTOREL_REPORT ?? path.join(ROOT, "build-web-native/tools/vantorel-report")
+const FRAMES = path.resolve(
+  process.env.VANTOREL_FRAMES ?? path.join(ROOT, "build-web-native/tools/vantorel-frames")
 );
 
 const WIDTH = 640;
 const HEIGHT = 480;
 const GZIP_BUDGET_BYTES = 300 * 1000;
 const TITLE_BUDGET_MS = 500;
-// The page prompt draws its hint 8.1 s after a screen; every screen is
-// compared well before that.
-const SCREEN_WAIT_MS = 5000;
 const STAGE_WAIT_MS = 10000;
-const KEY_GAP_MS = 500;
 
 function onPath(name) {
   for (const dir of (process.env.PATH ?? "").split(path.delimiter)) {
@@ -51,46 +49,49 @@ function onPath(name) {
   throw new Error(`${name} is not on the PATH`);
 }
 
-// Result screens 1 to 4 as the headless host draws them for a line.
-function referenceScreens(args) {
-  const dir = mkdtempSync(path.join(os.tmpdir(), "vantorel-screens-"));
+// The headless host's frames for a key script: each time the program begins
+// to wait for a key, and the end of each Stand By screen, in order.
+function headlessFrames(script) {
+  const dir = mkdtempSync(path.join(os.tmpdir(), "vantorel-frames-"));
   try {
-    execFileSync(REPORT, [...args, "--screens", dir], { stdio: ["ignore", "ignore", "inherit"] });
-    const screens = {};
-    for (const n of [1, 2, 3, 4]) {
-      const png = decodePng(readFileSync(path.join(dir, `screen-${n}.png`)));
-      assert.equal(png.width, WIDTH);
-      assert.equal(png.height, HEIGHT);
-      screens[n] = png.rgba;
-    }
-    return screens;
+    const listing = execFileSync(FRAMES, ["--out", dir, script], { encoding: "utf8" });
+    return listing
+      .split("\n")
+      .filter((line) => line.endsWith(" s"))
+      .map((line) => {
+        const file = line.split(" ")[0];
+        const png = decodePng(readFileSync(path.join(dir, file)));
+        assert.equal(png.width, WIDTH);
+        assert.equal(png.height, HEIGHT);
+        return { name: file.replace(/\.png$/, ""), rgba: png.rgba };
+      });
   } finally {
     rmSync(dir, { recursive: true, force: true });
   }
 }
 
-// Test helpers inside the page: reference pictures, a comparison with the
-// canvas at 1:1, and a record of the key events as the page left them.
+// Test helpers inside the page: the pictures the program handed over at its
+// waits, pixel counts of the canvas at 1:1, and a record of the key events as
+// the page left them.
 function installProbe() {
   window.__probe = {
-    references: {},
+    // One entry a wait for a key: the picture then, and the picture at the
+    // end of the flush before it (Stand By's last, before screen 1).
+    waits: [],
+    lastFlush: null,
     keys: [],
     pixels() {
       const canvas = document.getElementById("screen");
       return canvas.getContext("2d").getImageData(0, 0, canvas.width, canvas.height).data;
     },
-    differences(name) {
-      const actual = this.pixels();
-      const expected = this.references[name];
-      let count = 0;
-      let first = -1;
-      for (let i = 0; i < expected.length; i += 4) {
-        if (actual[i] !== expected[i] || actual[i + 1] !== expected[i + 1] || actual[i + 2] !== expected[i + 2]) {
-          if (first < 0) first = i / 4;
-          count++;
-        }
-      }
-      return { count, x: first % 640, y: Math.floor(first / 640) };
+    // A picture the program handed over, as base64 RGBA.
+    frame(index, standBy) {
+      const entry = this.waits[index];
+      const rgba = entry && (standBy ? entry.standBy : entry.frame);
+      if (!rgba) return null;
+      let text = "";
+      for (let i = 0; i < rgba.length; i += 0x8000) text += String.fromCharCode(...rgba.subarray(i, i + 0x8000));
+      return btoa(text);
     },
     // The colours inside rows y0 to y1, with their pixel counts.
     colours(y0, y1) {
@@ -112,6 +113,16 @@ function installProbe() {
       return n;
     },
   };
+  // The browser host's test hook (platform/web/host_web.cpp): moment 1 is a
+  // wait for a key beginning, moment 3 the end of a flush.
+  window.vantorelTestFrame = (moment, rgba) => {
+    if (moment === 3) {
+      window.__probe.lastFlush = rgba;
+    } else if (moment === 1) {
+      window.__probe.waits.push({ frame: rgba, standBy: window.__probe.lastFlush });
+      window.__probe.lastFlush = null;
+    }
+  };
   // Every rectangle put on the canvas, to see that only what changed is shown.
   const put = CanvasRenderingContext2D.prototype.putImageData;
   window.__probe.puts = [];
@@ -126,16 +137,24 @@ function installProbe() {
     const create = AudioContext.prototype.createOscillator;
     AudioContext.prototype.createOscillator = function () {
       const node = create.call(this);
-      const tone = { type: "", hertz: 0, start: 0, stop: 0 };
+      // start and stop: when they were called; startAt and stopAt: the
+      // audio clock's times they asked for (0 for now).
+      const tone = { type: "", hertz: 0, start: 0, stop: 0, startAt: 0, stopAt: 0 };
       const start = node.start;
       const stop = node.stop;
       node.start = function (...args) {
-        Object.assign(tone, { type: node.type, hertz: node.frequency.value, start: performance.now() });
+        Object.assign(tone, {
+          type: node.type,
+          hertz: node.frequency.value,
+          start: performance.now(),
+          startAt: args[0] || this.context.currentTime,
+        });
         window.__probe.tones.push(tone);
         return start.apply(node, args);
       };
       node.stop = function (...args) {
         tone.stop = performance.now();
+        tone.stopAt = args[0] || this.context.currentTime;
         return stop.apply(node, args);
       };
       return node;
@@ -155,13 +174,23 @@ const WHITE = [0xff, 0xff, 0xff];
 let browser;
 let server;
 let echoServer;
-const screens = {};
+
+// The passes below: the key script for the headless host, and the same keys
+// as the page's keyboard names them.
+const DEFAULT_PASS = {
+  script: "knn\\b{down}{pgdn}{end}\\b    x",
+  keys: ["k", "n", "n", "Backspace", "ArrowDown", "PageDown", "End", "Backspace", " ", " ", " ", " ", "x"],
+};
+const LOAD_PASS = {
+  script: "knyu100\\r50\\r    x",
+  keys: [..."knyu100", "Enter", "5", "0", "Enter", " ", " ", " ", " ", "x"],
+};
 
 before(async () => {
   server = await startServer(SITE);
   echoServer = await startServer(KEY_ECHO);
-  screens.default = referenceScreens([]);
-  screens.load = referenceScreens(["--load", "100+j50"]);
+  DEFAULT_PASS.frames = headlessFrames(DEFAULT_PASS.script);
+  LOAD_PASS.frames = headlessFrames(LOAD_PASS.script);
   browser = await chromium.launch({ executablePath: onPath("chromium"), headless: true });
 });
 
@@ -187,16 +216,56 @@ async function openPage(viewport = { width: 1280, height: 800 }, url = server.ur
   return { page, errors };
 }
 
-async function loadReferences(page, set) {
-  for (const n of [1, 2, 3, 4]) {
-    const base64 = Buffer.from(screens[set][n]).toString("base64");
-    await page.evaluate(
-      ([name, data]) => {
-        window.__probe.references[name] = Uint8Array.from(atob(data), (c) => c.charCodeAt(0));
-      },
-      [`${set}-${n}`, base64]
-    );
+// Types keys one at a time, each once the program has begun to wait for it:
+// the n-th key after the n-th wait, as the headless frames were taken.
+async function typeAtWaits(page, keys, waitsBefore) {
+  for (const [i, key] of keys.entries()) {
+    await page.waitForFunction((n) => window.__probe.waits.length >= n, waitsBefore + i + 1, {
+      polling: 20,
+      timeout: STAGE_WAIT_MS,
+    });
+    await page.keyboard.press(key);
   }
+}
+
+// The question wheel's hands start at angles drawn from the clock and turn
+// for as long as a wait lasts, and the wheel's erasing leaves stray pixels
+// where hands crossed: above the question lines a question screen is only
+// checked to hold the wheel's colours on black.
+const QUESTION_LINES_TOP = 252;
+const WHEEL_COLOURS = new Set(["0,0,0", "170,0,170", "170,0,0"]);
+
+// Compares what the page showed at each wait (and at the end of each Stand
+// By) with the headless host's frames of the same script, from the first on.
+async function expectFrames(page, frames) {
+  let wait = 0;
+  for (const { name, rgba } of frames) {
+    const standBy = name.endsWith("stand-by");
+    const base64 = await page.evaluate(([n, s]) => window.__probe.frame(n, s), [wait, standBy]);
+    assert.ok(base64 !== null, `${name}: the page showed no picture there`);
+    const shown = Buffer.from(base64, "base64");
+    const from = name.endsWith("questions") ? QUESTION_LINES_TOP * WIDTH * 4 : 0;
+    for (let i = 0; i < from; i += 4) {
+      const colour = `${shown[i]},${shown[i + 1]},${shown[i + 2]}`;
+      assert.ok(WHEEL_COLOURS.has(colour), `${name}: ${colour} at (${(i / 4) % WIDTH}, ${Math.floor(i / 4 / WIDTH)})`);
+    }
+    let count = 0;
+    let first = -1;
+    for (let i = from; i < rgba.length; i += 4) {
+      if (shown[i] !== rgba[i] || shown[i + 1] !== rgba[i + 1] || shown[i + 2] !== rgba[i + 2]) {
+        if (first < 0) first = i / 4;
+        count++;
+      }
+    }
+    assert.equal(
+      count,
+      0,
+      `${name}: ${count} pixels differ from the headless host's frame, first at (${first % WIDTH}, ${Math.floor(first / WIDTH)})`
+    );
+    if (!standBy) wait++;
+  }
+  const waits = await page.evaluate(() => window.__probe.waits.length);
+  assert.equal(waits, wait, "as many waits for a key as on the headless host");
 }
 
 // Returns the page's time (ms since navigation) when the title is up: the
@@ -216,40 +285,11 @@ async function waitForTitle(page) {
   return handle.jsonValue();
 }
 
-// The questions are up once the first question line is written in white on black.
-async function waitForQuestions(page) {
-  await page.waitForFunction(
-    (white) => window.__probe.count(white, 250, 300) > 200 && window.__probe.count([0, 0, 0]) > 200000,
-    WHITE,
-    { polling: 50, timeout: STAGE_WAIT_MS }
-  );
-}
-
 async function waitForState(page, state) {
   await page.waitForFunction((want) => document.body.dataset.state === want, state, {
     polling: 50,
     timeout: STAGE_WAIT_MS,
   });
-}
-
-// Waits until the canvas shows a reference screen exactly; on failure keeps
-// what the canvas showed as a PNG and says where it first differed.
-async function expectScreen(page, name) {
-  const deadline = Date.now() + SCREEN_WAIT_MS;
-  let found;
-  for (;;) {
-    found = await page.evaluate((n) => window.__probe.differences(n), name);
-    if (found.count === 0) return;
-    if (Date.now() > deadline) break;
-    await new Promise((resolve) => setTimeout(resolve, 50));
-  }
-  const shot = path.join(os.tmpdir(), `vantorel-web-${name}.png`);
-  const url = await page.evaluate(() => document.getElementById("screen").toDataURL("image/png"));
-  writeFileSync(shot, Buffer.from(url.split(",")[1], "base64"));
-  assert.fail(
-    `${name}: ${found.count} pixels differ from the headless host's screen, first at ` +
-      `(${found.x}, ${found.y}); the canvas is in ${shot}`
-  );
 }
 
 describe("the page", () => {
@@ -300,15 +340,12 @@ describe("the page", () => {
     await page.close();
   });
 
-  test("a pass over the default line shows the headless host's screens, then the end", async () => {
+  test("a pass over the default line shows the headless host's pictures, then the end", async () => {
     // Small enough that the page could scroll.
     const { page, errors } = await openPage({ width: 660, height: 500 });
-    await waitForTitle(page);
-    await loadReferences(page, "default");
-    await page.keyboard.press("k");
-    await waitForQuestions(page);
-    await page.keyboard.type("nn");
-    await expectScreen(page, "default-1");
+    const keys = DEFAULT_PASS.keys;
+    await typeAtWaits(page, keys.slice(0, 3), 0);
+    await page.waitForFunction(() => window.__probe.waits.length >= 4, undefined, { timeout: STAGE_WAIT_MS });
     // The prompt waits without drawing, and then nothing is put on the canvas.
     await page.evaluate(() => (window.__probe.puts.length = 0));
     await page.waitForTimeout(1000);
@@ -317,14 +354,7 @@ describe("the page", () => {
     // Backspace redraws screen 1 and never leaves the page; keys the prompt
     // ignores neither scroll nor move the focus.
     const url = page.url();
-    for (const key of ["Backspace", "ArrowDown", "PageDown", "End", "Backspace"]) {
-      await page.keyboard.press(key);
-    }
-    // Screen 1 looks the same before and after; give the program time to
-    // settle at the prompt again, as the headless scripts space their keys,
-    // since keys pressed while it flushes are rightly discarded.
-    await page.waitForTimeout(KEY_GAP_MS);
-    await expectScreen(page, "default-1");
+    await typeAtWaits(page, keys.slice(3, 11), 3);
     const after = await page.evaluate(() => ({
       url: location.href,
       scroll: window.scrollY,
@@ -334,33 +364,24 @@ describe("the page", () => {
     }));
     assert.equal(after.url, url);
     assert.equal(after.state, "running");
-    assert.equal(after.scroll, 0, "the page did not scroll");
+    assert.equal(after.scroll, 0, "neither the keys nor Space scrolled the page");
     assert.equal(after.focused, "screen");
     for (const key of after.keys) assert.ok(key.prevented, `${key.key} acts on the program only`);
 
-    await page.keyboard.press(" ");
-    await expectScreen(page, "default-2");
-    await page.keyboard.press(" ");
-    await expectScreen(page, "default-3");
-    await page.keyboard.press(" ");
-    await expectScreen(page, "default-4");
-    assert.equal(await page.evaluate(() => window.scrollY), 0, "Space did not scroll");
-
-    // Space on screen 4 brings the closing screen; another key than y ends the program.
-    await page.keyboard.press(" ");
-    await page.waitForFunction((grey) => window.__probe.count(grey) > 100000, GREY, {
-      polling: 50,
-      timeout: STAGE_WAIT_MS,
-    });
-    // "Restart?" changes colour through the palette alone, which the canvas shows too.
+    // Space on screen 4 brings the closing screen. "Restart?" changes colour
+    // through the palette alone, which the canvas shows too.
+    await typeAtWaits(page, keys.slice(11, 12), 11);
+    await page.waitForFunction(() => window.__probe.waits.length >= 13, undefined, { timeout: STAGE_WAIT_MS });
     const first = await page.evaluate(() => window.__probe.colours(330, 390));
     await page.waitForFunction(
       (before) => JSON.stringify(window.__probe.colours(330, 390)) !== before,
       JSON.stringify(first),
       { polling: 50, timeout: 2000 }
     );
-    await page.keyboard.press("x");
+    // Another key than y ends the program.
+    await page.keyboard.press(keys[12]);
     await waitForState(page, "ended");
+    await expectFrames(page, DEFAULT_PASS.frames);
     const end = await page.evaluate(() => ({
       status: document.body.dataset.exitStatus,
       text: document.getElementById("status-text").textContent,
@@ -376,18 +397,11 @@ describe("the page", () => {
     await page.close();
   });
 
-  test("a pass over a 100 + j50 load shows the headless host's screens 1 and 4", async () => {
+  test("a pass over a typed 100 + j50 load shows the headless host's pictures", async () => {
     const { page, errors } = await openPage();
-    await waitForTitle(page);
-    await loadReferences(page, "load");
-    await page.keyboard.press("k");
-    await waitForQuestions(page);
-    await page.keyboard.type("nyu100\r50\r");
-    await expectScreen(page, "load-1");
-    for (const n of [2, 3, 4]) {
-      await page.keyboard.press(" ");
-      await expectScreen(page, `load-${n}`);
-    }
+    const keys = LOAD_PASS.keys;
+    // Up to screen 4, where the prompt is left alone.
+    await typeAtWaits(page, keys.slice(0, 14), 0);
     // Left alone, the prompt beeps: a short 1000 Hz square wave.
     const handle = await page.waitForFunction(
       () => window.__probe.tones.find((tone) => tone.stop > 0),
@@ -398,6 +412,30 @@ describe("the page", () => {
     assert.equal(tone.type, "square");
     assert.equal(tone.hertz, 1000);
     assert.ok(tone.stop - tone.start < 100, `the beep lasted ${tone.stop - tone.start} ms`);
+    await typeAtWaits(page, keys.slice(14), 14);
+    await waitForState(page, "ended");
+    // The hint drawn on screen 4 came after its wait began: the frames still match.
+    await expectFrames(page, LOAD_PASS.frames);
+    assert.deepEqual(errors, []);
+    await page.close();
+  });
+
+  test("a key typed into a full buffer is lost with a short beep", async () => {
+    const { page, errors } = await openPage();
+    await typeAtWaits(page, ["k", "n"], 0);
+    await page.waitForFunction(() => window.__probe.waits.length >= 3, undefined, { timeout: STAGE_WAIT_MS });
+    // The last answer, then more keys than the buffer holds while Stand By
+    // runs, which reads none.
+    await page.keyboard.press("n");
+    for (let i = 0; i < 20; i++) await page.keyboard.press("a");
+    const handle = await page.waitForFunction(
+      () => window.__probe.tones.find((tone) => tone.hertz === 440),
+      undefined,
+      { polling: 50, timeout: STAGE_WAIT_MS }
+    );
+    const tone = await handle.jsonValue();
+    assert.equal(tone.type, "square");
+    assert.ok(tone.stopAt - tone.startAt > 0.03 && tone.stopAt - tone.startAt < 0.05, "about 40 ms");
     assert.deepEqual(errors, []);
     await page.close();
   });
