@@ -23,14 +23,14 @@ package)
     packages="$packages $packaging"
     ;;
 test)
-    packages="$packages googletest libgtest-dev xvfb xdotool clang-14 libclang-rt-14-dev libbenchmark-dev clang-format clang-tidy"
+    packages="$packages googletest libgtest-dev xvfb xdotool clang-14 libclang-rt-14-dev libbenchmark-dev clang-format clang-tidy python3 e2fsprogs"
     # The package's checks: lintian, the menu entry, AppStream data and man pages.
     packages="$packages $packaging lintian desktop-file-utils appstream man-db"
     ;;
 web)
     # The page (emcc needs node-acorn for its JavaScript optimiser) and its
     # test in a headless browser; a native build draws the reference screens.
-    packages="cmake g++ make pkg-config libpng-dev libgif-dev librsvg2-dev hershey-fonts-data emscripten node-acorn chromium"
+    packages="cmake g++ make pkg-config libpng-dev libcli11-dev libgif-dev librsvg2-dev hershey-fonts-data emscripten node-acorn chromium"
     command -v node >/dev/null || packages="$packages nodejs"
     command -v npm >/dev/null || packages="$packages npm"
     ;;

@@ -1,7 +1,9 @@
 // vantorel-report: its arguments, its three formats, its figures against the
 // textbook lossless-line formulas, and the real program's exit status.
 #include "model/analysis.h"
+#include "model/exact_line.h"
 #include "model/line_state.h"
+#include "model/polar.h"
 #include "tools/report_args.h"
 #include "tools/report_format.h"
 #include "tools/report_values.h"
@@ -276,9 +278,9 @@ std::vector<std::string> split(const std::string& line, char separator) {
 TEST(ReportArgs, GoodInvocations) {
     const struct {
         std::vector<std::string> args;
-        int z0;
+        double z0;
         std::int16_t kind;
-        int r, x;
+        double r, x;
         ReportFormat format;
     } cases[] = {
         {{}, 50, LOAD_USER, 50, 0, ReportFormat::TEXT},
@@ -293,7 +295,22 @@ TEST(ReportArgs, GoodInvocations) {
         {{"--load", "SHORT"}, 50, LOAD_SHORT, 50, 0, ReportFormat::TEXT},
         {{"--format", "csv"}, 50, LOAD_USER, 50, 0, ReportFormat::CSV},
         {{"--format=json", "--load", "short"}, 50, LOAD_SHORT, 50, 0, ReportFormat::JSON},
-        {{"--z0", "60", "--z0", "70"}, 70, LOAD_USER, 50, 0, ReportFormat::TEXT}, // last wins
+        // As people write loads: j after the number, spaces, decimals, R = 0.
+        {{"--load", "100+50j"}, 50, LOAD_USER, 100, 50, ReportFormat::TEXT},
+        {{"--load", "100 + j50"}, 50, LOAD_USER, 100, 50, ReportFormat::TEXT},
+        {{"--load", " 100 - 50J "}, 50, LOAD_USER, 100, -50, ReportFormat::TEXT},
+        {{"--load", "30.5-j40"}, 50, LOAD_USER, 30.5, -40, ReportFormat::TEXT},
+        {{"--load", ".25+j.5"}, 50, LOAD_USER, 0.25, 0.5, ReportFormat::TEXT},
+        {{"--load", "j50"}, 50, LOAD_USER, 0, 50, ReportFormat::TEXT},
+        {{"--load", "-j50"}, 50, LOAD_USER, 0, -50, ReportFormat::TEXT},
+        {{"--load", "-50j"}, 50, LOAD_USER, 0, -50, ReportFormat::TEXT},
+        {{"--load", "0+j50"}, 50, LOAD_USER, 0, 50, ReportFormat::TEXT},
+        {{"--load=-j50"}, 50, LOAD_USER, 0, -50, ReportFormat::TEXT},
+        {{"--load", "j50+100"}, 50, LOAD_USER, 100, 50, ReportFormat::TEXT},
+        {{"--load", "0"}, 50, LOAD_SHORT, 50, 0, ReportFormat::TEXT}, // zero ohms
+        {{"--load", "Open"}, 50, LOAD_OPEN, 50, 0, ReportFormat::TEXT},
+        {{"--z0", "93.5", "--format", "CSV"}, 93.5, LOAD_USER, 50, 0, ReportFormat::CSV},
+        {{"--format", "Json", "--"}, 50, LOAD_USER, 50, 0, ReportFormat::JSON},
     };
     for (const auto& c : cases) {
         std::string joined;
@@ -308,14 +325,26 @@ TEST(ReportArgs, GoodInvocations) {
         if (c.kind == LOAD_USER) {
             EXPECT_EQ(parsed.options.load_real, c.r);
             EXPECT_EQ(parsed.options.load_imag, c.x);
+            EXPECT_FALSE(std::signbit(parsed.options.load_imag) && parsed.options.load_imag == 0);
         }
         EXPECT_EQ(parsed.options.format, c.format);
         EXPECT_FALSE(parsed.options.show_help);
         EXPECT_FALSE(parsed.options.show_version);
+        EXPECT_TRUE(prints_table(parsed.options));
     }
     EXPECT_TRUE(parse_report_args({"--help"}).options.show_help);
     EXPECT_TRUE(parse_report_args({"-h"}).options.show_help);
     EXPECT_TRUE(parse_report_args({"--version"}).options.show_version);
+
+    const ParsedArgs files = parse_report_args(
+        {"--screens", "out", "--scale", "3", "--name", "slide", "--smith", "chart.png"});
+    ASSERT_TRUE(files.ok) << files.error;
+    EXPECT_EQ(files.options.screens_dir, "out");
+    EXPECT_EQ(files.options.scale, 3);
+    EXPECT_EQ(files.options.name, "slide");
+    EXPECT_EQ(files.options.smith_file, "chart.png");
+    EXPECT_FALSE(prints_table(files.options)); // files only, unless a format is asked for
+    EXPECT_TRUE(prints_table(parse_report_args({"--screens", "out", "--format", "text"}).options));
 }
 
 TEST(ReportArgs, BadInvocationsNameTheArgumentTheValueAndWhatIsAllowed) {
@@ -324,51 +353,72 @@ TEST(ReportArgs, BadInvocationsNameTheArgumentTheValueAndWhatIsAllowed) {
         std::vector<std::string> mentions; // all must appear in the message
     } cases[] = {
         {{"--z0", "abc"}, {"--z0", "\"abc\"", "1 to 32767"}},
-        {{"--z0", ""}, {"--z0", "empty", "1 to 32767"}},
-        {{"--z0="}, {"--z0", "empty", "1 to 32767"}},
+        {{"--z0", ""}, {"--z0", "needs a value", "1 to 32767"}},
+        {{"--z0="}, {"--z0", "needs a value", "1 to 32767"}},
         {{"--z0", "0"}, {"--z0", "\"0\"", "1 to 32767"}},
+        {{"--z0", "0.5"}, {"--z0", "\"0.5\"", "1 to 32767"}},
         {{"--z0", "-5"}, {"--z0", "\"-5\"", "1 to 32767"}},
         {{"--z0", "32768"}, {"--z0", "\"32768\"", "1 to 32767"}},
         {{"--z0", "99999999999999999999"}, {"--z0", "\"99999999999999999999\"", "1 to 32767"}},
-        {{"--z0", "50.5"}, {"--z0", "\"50.5\"", "whole number"}},
-        {{"--z0", "1e3"}, {"--z0", "\"1e3\"", "whole number"}},
-        {{"--z0", " 50"}, {"--z0", "\" 50\""}},
+        {{"--z0", "1e3"}, {"--z0", "\"1e3\"", "not a number"}},
+        {{"--z0", "nan"}, {"--z0", "\"nan\"", "not a number"}},
         {{"--z0"}, {"--z0", "needs a value", "1 to 32767"}},
         {{"--load", "100+j"}, {"--load", "\"100+j\"", "R+jX"}},
-        {{"--load", "j50"}, {"--load", "\"j50\"", "R+jX"}},
+        {{"--load", "j"}, {"--load", "\"j\"", "R+jX"}},
         {{"--load", "100+50"}, {"--load", "\"100+50\"", "R+jX"}},
+        {{"--load", "j50+j50"}, {"--load", "\"j50+j50\"", "R+jX"}},
         {{"--load", "1e3"}, {"--load", "\"1e3\"", "R+jX"}},
         {{"--load", "100+j-50"}, {"--load", "\"100+j-50\"", "R+jX"}},
-        {{"--load", "100 + j50"}, {"--load", "\"100 + j50\"", "R+jX"}},
         {{"--load", "100+j50x"}, {"--load", "\"100+j50x\"", "R+jX"}},
+        {{"--load", "1.2.3"}, {"--load", "\"1.2.3\"", "R+jX"}},
+        {{"--load", "."}, {"--load", "\".\"", "R+jX"}},
         {{"--load", "closed"}, {"--load", "\"closed\"", "open, short"}},
-        {{"--load", ""}, {"--load", "empty", "R+jX"}},
+        {{"--load", ""}, {"--load", "needs a value", "R+jX"}},
         {{"--load"}, {"--load", "needs a value", "R+jX"}},
-        {{"--load", "0+j50"}, {"--load", "\"0+j50\"", "resistance", "1 to 32767"}},
-        {{"--load", "-100+j50"}, {"--load", "\"-100+j50\"", "resistance", "1 to 32767"}},
-        {{"--load", "32768"}, {"--load", "\"32768\"", "resistance", "1 to 32767"}},
+        {{"--load", "-100+j50"}, {"--load", "\"-100+j50\"", "resistance", "0 to 32767"}},
+        {{"--load", "32768"}, {"--load", "\"32768\"", "resistance", "0 to 32767"}},
+        {{"--load", "32767.5"}, {"--load", "\"32767.5\"", "resistance", "0 to 32767"}},
         {{"--load", "100+j32768"}, {"--load", "\"100+j32768\"", "reactance", "-32767 to 32767"}},
         {{"--load", "100-j40000"}, {"--load", "\"100-j40000\"", "reactance", "-32767 to 32767"}},
         {{"--format", "xml"}, {"--format", "\"xml\"", "text, csv or json"}},
-        {{"--format", "TEXT"}, {"--format", "\"TEXT\"", "text, csv or json"}},
-        {{"--format="}, {"--format", "empty", "text, csv or json"}},
+        {{"--format="}, {"--format", "needs a value", "text, csv or json"}},
+        {{"--scale", "0"}, {"--scale", "\"0\"", "1 to 8"}},
+        {{"--scale", "9"}, {"--scale", "\"9\"", "1 to 8"}},
+        {{"--scale", "2.5"}, {"--scale", "\"2.5\"", "1 to 8"}},
+        {{"--name", "a/b"}, {"--name", "\"a/b\"", "without /"}},
+        {{"--name", ".."}, {"--name", "\"..\""}},
+        {{"--smith"}, {"--smith", "needs a value"}},
         {{"--frequency", "10"}, {"unknown option", "\"--frequency\"", "--help"}},
         {{"--frequency=10"}, {"unknown option", "\"--frequency\""}},
         {{"-z"}, {"unknown option", "\"-z\""}},
         {{"50"}, {"unexpected argument", "\"50\""}},
+        {{"--", "--z0"}, {"unexpected argument", "\"--z0\""}},
         {{"--help=yes"}, {"--help", "takes no value", "\"yes\""}},
         {{"--z0", "75", "--load", "bad"}, {"--load", "\"bad\""}},
+        // An option never takes another option as its value.
+        {{"--screens", "--help"}, {"--screens", "needs a value"}},
+        {{"--load", "--z0", "50"}, {"--load", "needs a value"}},
+        // Each option once.
+        {{"--z0", "60", "--z0", "70"}, {"--z0", "more than once"}},
+        {{"--format=csv", "--format", "csv"}, {"--format", "more than once"}},
+        // Values are shown cut short, with control characters escaped.
+        {{"--load", "1\n2"}, {"\"1\\x0a2\""}},
+        {{"--z0", "\x1b[31mred"}, {"\"\\x1b[31mred\""}},
+        {{"--load", std::string(1000, '9')}, {"\"" + std::string(40, '9') + "...\""}},
     };
     for (const auto& c : cases) {
         std::string joined;
         for (const std::string& arg : c.args) {
-            joined += "[" + arg + "] ";
+            joined += "[" + shown_value(arg) + "] ";
         }
         SCOPED_TRACE(joined);
         const ParsedArgs parsed = parse_report_args(c.args);
         ASSERT_FALSE(parsed.ok);
         EXPECT_EQ(parsed.error.rfind("vantorel-report: ", 0), 0U) << parsed.error;
-        EXPECT_EQ(parsed.error.find('\n'), std::string::npos) << parsed.error;
+        EXPECT_LT(parsed.error.size(), 300U) << parsed.error;
+        for (const char ch : parsed.error) {
+            EXPECT_TRUE(ch >= 0x20 && ch < 0x7f) << "raw byte in: " << shown_value(parsed.error);
+        }
         for (const std::string& mention : c.mentions) {
             EXPECT_NE(parsed.error.find(mention), std::string::npos)
                 << "missing " << mention << " in: " << parsed.error;
@@ -428,47 +478,64 @@ TEST_F(ReportFormatTest, TextSaysInfiniteWhereItIs) {
     }
 }
 
-TEST_F(ReportFormatTest, CsvHasAHeaderAndOneRowPerPosition) {
+TEST_F(ReportFormatTest, CsvHasNamedColumnsAndOneRowPerPosition) {
     const std::string csv = report(options_for(50, LOAD_SHORT, 0, 0, ReportFormat::CSV));
     const std::vector<std::string> lines = lines_of(csv);
     ASSERT_EQ(lines.size(), 1U + LINE_POSITIONS);
     const std::vector<std::string> header = split(lines[0], ',');
-    ASSERT_EQ(header.size(), 32U);
-    EXPECT_EQ(header[0], "position");
-    EXPECT_EQ(header[16], "impedance_ohms_r");
-    EXPECT_EQ(header[31], "plot_impedance_angle");
+    const auto column = [&](const std::string& name) {
+        for (std::size_t i = 0; i < header.size(); ++i) {
+            if (header[i] == name) {
+                return i;
+            }
+        }
+        ADD_FAILURE() << "no column " << name;
+        return std::size_t{0};
+    };
     for (int k = 0; k < LINE_POSITIONS; ++k) {
         SCOPED_TRACE(k);
         const std::vector<std::string> row = split(lines[1 + k], ',');
         ASSERT_EQ(row.size(), header.size());
-        EXPECT_EQ(row[0], std::to_string(k));
-        EXPECT_EQ(row[1], std::to_string(8 - k));
+        EXPECT_EQ(row[column("position")], std::to_string(k));
+        EXPECT_EQ(row[column("eighths_from_load")], std::to_string(8 - k));
+        EXPECT_EQ(row[column("z0_ohms")], "50");
+        EXPECT_EQ(row[column("load")], "short");
+        EXPECT_EQ(row[column("exact_vswr")], ""); // infinite
+        const char* const keys[TABLE_ROWS] = {"v_incident", "v_reflected", "v_total",
+                                              "i_incident", "i_reflected", "i_total",
+                                              "impedance"};
         for (int r = 0; r < TABLE_ROWS; ++r) {
-            EXPECT_EQ(row[18 + 2 * r], std::to_string(plot_table[r][2 * k]));
-            EXPECT_EQ(row[19 + 2 * r], std::to_string(plot_table[r][2 * k + 1]));
-            EXPECT_FLOAT_EQ(std::stof(row[2 + 2 * r]), phasor_table[r][k].magnitude);
+            const std::string key = keys[r];
+            EXPECT_EQ(row[column("plot_" + key + "_magnitude")],
+                      std::to_string(plot_table[r][2 * k]));
+            EXPECT_EQ(row[column("plot_" + key + "_angle")],
+                      std::to_string(plot_table[r][2 * k + 1]));
+            // Six significant digits, what a float carries.
+            const float magnitude = phasor_table[r][k].magnitude;
+            EXPECT_NEAR(std::stod(row[column(key + "_magnitude")]), magnitude, 5e-6 * magnitude);
         }
     }
-    // A short is zero ohms at the load and infinite a quarter wave back.
+    // A short is zero ohms at the load and infinite (empty cells) a quarter wave back.
     const std::vector<std::string> at_load = split(lines[9], ',');
-    EXPECT_NEAR(std::stod(at_load[16]), 0.0, 1e-4);
-    EXPECT_NEAR(std::stod(at_load[17]), 0.0, 1e-4);
+    EXPECT_EQ(at_load[column("exact_zin_r_ohms")], "0");
+    EXPECT_EQ(at_load[column("exact_zin_x_ohms")], "0");
     const std::vector<std::string> quarter_wave = split(lines[7], ',');
-    EXPECT_EQ(quarter_wave[16], "infinite");
-    EXPECT_EQ(quarter_wave[17], "infinite");
+    EXPECT_EQ(quarter_wave[column("exact_zin_r_ohms")], "");
+    EXPECT_EQ(quarter_wave[column("exact_zin_x_ohms")], "");
+    EXPECT_EQ(csv.find("inf"), std::string::npos);
 }
 
 TEST_F(ReportFormatTest, JsonIsValidAndHoldsEveryTable) {
     const struct {
         ReportOptions options;
-        const char* vswr;        // "infinite" or empty for a number
-        const char* return_loss; // likewise
+        bool vswr_infinite;
+        bool return_loss_infinite;
         bool flat;
     } cases[] = {
-        {options_for(50, LOAD_USER, 100, 50, ReportFormat::JSON), "", "", false},
-        {options_for(50, LOAD_USER, 50, 0, ReportFormat::JSON), "", "infinite", true},
-        {options_for(50, LOAD_OPEN, 0, 0, ReportFormat::JSON), "infinite", "", false},
-        {options_for(1, LOAD_USER, 1, 32767, ReportFormat::JSON), "infinite", "", false},
+        {options_for(50, LOAD_USER, 100, 50, ReportFormat::JSON), false, false, false},
+        {options_for(50, LOAD_USER, 50, 0, ReportFormat::JSON), false, true, true},
+        {options_for(50, LOAD_OPEN, 0, 0, ReportFormat::JSON), true, false, false},
+        {options_for(1, LOAD_USER, 1, 32767, ReportFormat::JSON), false, false, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(load_text(c.options));
@@ -478,18 +545,26 @@ TEST_F(ReportFormatTest, JsonIsValidAndHoldsEveryTable) {
         EXPECT_EQ(json["version"].text, "0.1.0");
         EXPECT_EQ(json["z0_ohms"].number, c.options.char_impedance);
         EXPECT_EQ(json["load"]["text"].text, load_text(c.options));
-        const LineFigures figures = line_figures();
         EXPECT_EQ(static_cast<float>(json["reflection_coefficient"]["magnitude"].number),
-                  figures.reflection.magnitude);
-        if (*c.vswr != '\0') {
-            EXPECT_EQ(json["vswr"].text, c.vswr);
-        } else {
-            EXPECT_NEAR(json["vswr"].number, figures.vswr, 1e-6 * figures.vswr);
+                  reflection_coefficient().magnitude);
+        // Exact figures: a number, or null where infinite, never a word.
+        const ExactLine line = exact_line_from_state();
+        const Json& exact = json["exact"];
+        EXPECT_EQ(exact["vswr"].kind, c.vswr_infinite ? Json::NUL : Json::NUMBER);
+        EXPECT_EQ(exact["return_loss_db"].kind, c.return_loss_infinite ? Json::NUL : Json::NUMBER);
+        if (!c.vswr_infinite) {
+            EXPECT_NEAR(exact["vswr"].number, line.vswr, 1e-12 * line.vswr);
         }
-        if (*c.return_loss != '\0') {
-            EXPECT_EQ(json["return_loss_db"].text, c.return_loss);
-        } else {
-            EXPECT_NEAR(json["return_loss_db"].number, figures.return_loss_db, 1e-6);
+        EXPECT_NEAR(exact["gamma"]["angle_degrees"].number, line.gamma_angle, 1e-12);
+        EXPECT_EQ(exact["voltage_minima_wavelengths"].items.size(), c.flat ? 0U : 2U);
+        ASSERT_EQ(exact["zin_ohms"].items.size(), static_cast<std::size_t>(LINE_POSITIONS));
+        for (int k = 0; k < LINE_POSITIONS; ++k) {
+            const Json& z = exact["zin_ohms"][k];
+            ASSERT_EQ(z.kind, line.zin_infinite[k] ? Json::NUL : Json::OBJECT) << k;
+            if (!line.zin_infinite[k]) {
+                EXPECT_NEAR(z["r"].number, line.zin[k].real(), 1e-13 * std::abs(line.zin[k]));
+                EXPECT_NEAR(z["x"].number, line.zin[k].imag(), 1e-13 * std::abs(line.zin[k]));
+            }
         }
 
         ASSERT_EQ(json["positions"].items.size(), static_cast<std::size_t>(LINE_POSITIONS));
@@ -547,6 +622,27 @@ std::complex<double> input_impedance(double z0, std::complex<double> load, int e
     return z0 * (load + j * z0 * t) / (z0 + j * load * t);
 }
 
+// The program's total voltage over total current, in ohms: infinite where the
+// analysis treats the current as zero.
+struct ProgramOhms {
+    bool infinite;
+    double resistance;
+    double reactance;
+};
+
+ProgramOhms program_ohms(int position, double z0) {
+    const PolarValue voltage = phasor_table[V_TOTAL][position];
+    const PolarValue current = phasor_table[I_TOTAL][position];
+    if (current.magnitude < ZERO_DIVISOR_LIMIT) {
+        return ProgramOhms{true, 0.0, 0.0};
+    }
+    const double magnitude = z0 * voltage.magnitude / current.magnitude;
+    const double radians =
+        (static_cast<double>(voltage.angle) - current.angle) * std::numbers::pi / 180.0;
+    return ProgramOhms{false, magnitude * std::cos(radians), magnitude * std::sin(radians)};
+}
+
+// The program's single-precision tables against the textbook lossless line.
 TEST(ReportPhysics, FiguresAgreeWithTheLosslessLineFormulas) {
     std::mt19937 random(777);
     std::uniform_real_distribution<double> unit(0.0, 1.0);
@@ -574,24 +670,15 @@ TEST(ReportPhysics, FiguresAgreeWithTheLosslessLineFormulas) {
 
         const std::complex<double> gamma = (load - z0) / (load + z0);
         const double g = std::abs(gamma);
-        const LineFigures figures = line_figures();
+        const PolarValue program_gamma = reflection_coefficient();
         const std::complex<double> model_gamma =
-            std::polar(static_cast<double>(figures.reflection.magnitude),
-                       figures.reflection.angle * std::numbers::pi / 180.0);
+            std::polar(static_cast<double>(program_gamma.magnitude),
+                       program_gamma.angle * std::numbers::pi / 180.0);
         ASSERT_LT(std::abs(model_gamma - gamma), delta);
-
-        // VSWR and return loss must be those of some |G| within delta of the
-        // exact one; near total reflection that leaves the VSWR wide open.
-        const auto vswr_of = [](double m) {
-            return m >= 1.0 ? std::numeric_limits<double>::infinity() : (1.0 + m) / (1.0 - m);
-        };
-        const double vswr =
-            figures.vswr_infinite ? std::numeric_limits<double>::infinity() : figures.vswr;
-        EXPECT_GE(vswr, vswr_of(g - delta));
-        EXPECT_LE(vswr, vswr_of(g + delta));
-        ASSERT_FALSE(figures.return_loss_infinite);
-        EXPECT_GE(figures.return_loss_db, -20.0 * std::log10(g + delta));
-        EXPECT_LE(figures.return_loss_db, -20.0 * std::log10(g - delta));
+        // The exact block agrees with the textbook value to double precision.
+        const ExactLine line = exact_line_from_state();
+        ASSERT_LT(std::abs(line.gamma - gamma), 1e-12);
+        ASSERT_NEAR(line.gamma_magnitude, g, 1e-12);
 
         for (int k = 0; k < LINE_POSITIONS; ++k) {
             SCOPED_TRACE(k);
@@ -600,7 +687,7 @@ TEST(ReportPhysics, FiguresAgreeWithTheLosslessLineFormulas) {
             // The reflection coefficient at that point; where it nears 1 the
             // impedance grows without bound and only this stays well-conditioned.
             const std::complex<double> local = (expected - z0) / (expected + z0);
-            const ImpedanceOhms z = impedance_ohms(k);
+            const ProgramOhms z = program_ohms(k, z0);
             if (z.infinite) {
                 // A current under 0.0001 of 28 pixels: local is within a hair of 1.
                 EXPECT_LT(std::abs(1.0 - local), local_delta);
@@ -616,6 +703,49 @@ TEST(ReportPhysics, FiguresAgreeWithTheLosslessLineFormulas) {
                           2.0 * z0 * local_delta / (distance * (distance - local_delta)))
                     << got << " vs " << expected;
             }
+        }
+    }
+}
+
+// Loads the dialogue cannot give (R = 0, decimals, R below 1) go through the
+// same single-precision analysis: over their whole range its tables stay
+// finite and within the ranges the screens draw.
+TEST(ReportPhysics, LoadsBeyondTheDialogueKeepTheTablesInRange) {
+    std::mt19937 random(2718);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    const auto log_uniform = [&](double low, double high) {
+        return std::exp(std::log(low) + unit(random) * std::log(high / low));
+    };
+    for (int trial = 0; trial < 20000; ++trial) {
+        ReportOptions options;
+        options.char_impedance =
+            trial % 2 == 0 ? log_uniform(1, 32767) : std::round(log_uniform(1, 32767));
+        const int kind = trial % 4;
+        options.load_real = kind == 0 ? 0.0 : log_uniform(kind == 1 ? 1e-6 : 0.001, 32767);
+        const double sign = unit(random) < 0.5 ? -1.0 : 1.0;
+        options.load_imag = kind == 3 ? 0.0 : sign * log_uniform(1e-6, 32767);
+        if (trial < 4) { // the corners: purely reactive at both ends of the range
+            options.load_real = 0;
+            options.load_imag = trial % 2 == 0 ? 32767 : -1e-6;
+        }
+        SCOPED_TRACE(std::to_string(options.char_impedance) + " ohms, load " + load_text(options));
+        run_report_analysis(options);
+        for (int r = 0; r < TABLE_ROWS; ++r) {
+            for (int k = 0; k < LINE_POSITIONS; ++k) {
+                const PolarValue value = phasor_table[r][k];
+                ASSERT_TRUE(std::isfinite(value.magnitude) && std::isfinite(value.angle))
+                    << r << " " << k;
+                ASSERT_TRUE(value.angle >= 0.0f && value.angle < 360.0f) << r << " " << k;
+                const int plotted = plot_table[r][2 * k];
+                const int limit = r == IMPEDANCE ? 50 : (r == V_TOTAL || r == I_TOTAL ? 56 : 28);
+                ASSERT_TRUE((plotted >= 0 && plotted <= limit) ||
+                            (r == IMPEDANCE && plotted == INFINITE_MAGNITUDE))
+                    << "row " << r << " position " << k << ": " << plotted;
+            }
+        }
+        for (int i = 0; i < ENVELOPE_SAMPLES; ++i) {
+            ASSERT_TRUE(std::isfinite(swr_samples[i]) && swr_plot[i] >= 0 && swr_plot[i] <= 112)
+                << i;
         }
     }
 }

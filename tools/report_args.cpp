@@ -2,27 +2,246 @@
 
 #include "model/line_state.h"
 
-#include <string_view>
+#include <CLI/CLI.hpp>
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
 
 namespace vantorel {
 
 namespace {
 
 constexpr std::string_view PROGRAM = "vantorel-report";
-constexpr std::string_view Z0_ALLOWED = "a whole number from 1 to 32767";
+constexpr std::string_view Z0_ALLOWED = "a number of ohms from 1 to 32767";
 constexpr std::string_view LOAD_ALLOWED =
-    "open, short, R, R+jX or R-jX with whole numbers R from 1 to 32767 and X from "
-    "-32767 to 32767 (e.g. 100+j50)";
+    "open, short, or R+jX with R from 0 to 32767 and X from -32767 to 32767 ohms "
+    "(e.g. 100+j50, 30.5-j40, j50)";
 constexpr std::string_view FORMAT_ALLOWED = "text, csv or json";
-constexpr std::string_view SCREENS_ALLOWED = "a folder to write screen-1.png to screen-4.png into";
+constexpr std::string_view SCALE_ALLOWED = "a whole number from 1 to 8";
+constexpr std::string_view NAME_ALLOWED = "a file name prefix without / or control characters";
+constexpr std::string_view DIR_ALLOWED = "a folder";
+constexpr std::string_view FILE_ALLOWED = "a file name ending in .svg or .png";
+constexpr std::size_t NAME_LIMIT = 200; // leaves room in NAME_MAX for "-N.png" and temporaries
 
-// Digit strings longer than this are out of range whatever they hold; the
-// cap keeps the accumulated value far from overflow.
-constexpr long SATURATED = 1000000;
-
-std::string quoted(std::string_view text) {
-    return "\"" + std::string(text) + "\"";
+std::string quote_value(std::string_view text) {
+    return "\"" + shown_value(text) + "\"";
 }
+
+char lower(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+std::string lower_case(std::string_view text) {
+    std::string out(text);
+    for (char& c : out) {
+        c = lower(c);
+    }
+    return out;
+}
+
+// Spaces inside one argument are for reading only: "100 + j50" is 100+j50.
+std::string without_spaces(std::string_view text) {
+    std::string out;
+    for (const char c : text) {
+        if (c != ' ') {
+            out.push_back(c);
+        }
+    }
+    return out;
+}
+
+bool is_digit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// An unsigned decimal at *pos: digits with an optional point and fraction
+// ("30.5", ".5", "30."), no exponent. Too large a value reads as infinity,
+// which every range check refuses.
+bool read_decimal(std::string_view text, std::size_t* pos, double* value) {
+    const std::size_t start = *pos;
+    std::size_t i = start;
+    std::size_t digits = 0;
+    while (i < text.size() && is_digit(text[i])) {
+        ++i;
+        ++digits;
+    }
+    if (i < text.size() && text[i] == '.') {
+        ++i;
+        while (i < text.size() && is_digit(text[i])) {
+            ++i;
+            ++digits;
+        }
+    }
+    if (digits == 0) {
+        return false;
+    }
+    const auto [end, error] =
+        std::from_chars(text.data() + start, text.data() + i, *value, std::chars_format::fixed);
+    if (error == std::errc::result_out_of_range) {
+        *value = HUGE_VAL;
+    } else if (error != std::errc() || end != text.data() + i) {
+        return false;
+    }
+    *pos = i;
+    return true;
+}
+
+// One term of a load: a number, j and a number, or a number and j.
+bool read_term(std::string_view text, std::size_t* pos, double* value, bool* imaginary) {
+    *imaginary = *pos < text.size() && text[*pos] == 'j';
+    if (*imaginary) {
+        ++*pos;
+    }
+    if (!read_decimal(text, pos, value)) {
+        return false;
+    }
+    if (!*imaginary && *pos < text.size() && text[*pos] == 'j') {
+        *imaginary = true;
+        ++*pos;
+    }
+    return true;
+}
+
+bool read_sign(std::string_view text, std::size_t* pos, bool required, double* sign) {
+    *sign = 1.0;
+    if (*pos < text.size() && (text[*pos] == '+' || text[*pos] == '-')) {
+        *sign = text[*pos] == '-' ? -1.0 : 1.0;
+        ++*pos;
+        return true;
+    }
+    return !required;
+}
+
+// Each value parser returns an empty string on success, else the message.
+std::string parse_z0(std::string_view value, ReportOptions* options) {
+    const std::string text = without_spaces(value);
+    std::size_t pos = 0;
+    double sign = 1.0;
+    double number = 0.0;
+    read_sign(text, &pos, false, &sign);
+    if (!read_decimal(text, &pos, &number) || pos != text.size()) {
+        return "--z0 " + quote_value(value) + " is not a number; use " + std::string(Z0_ALLOWED);
+    }
+    number *= sign;
+    if (!(number >= 1.0 && number <= REPORT_VALUE_LIMIT)) {
+        return "--z0 " + quote_value(value) + " is out of range; use " + std::string(Z0_ALLOWED);
+    }
+    options->char_impedance = number;
+    return "";
+}
+
+std::string parse_load(std::string_view value, ReportOptions* options) {
+    const std::string text = lower_case(without_spaces(value));
+    if (text == "open" || text == "short") {
+        options->load_kind = text == "open" ? LOAD_OPEN : LOAD_SHORT;
+        return "";
+    }
+    const std::string malformed =
+        "--load " + quote_value(value) + " is not a load; use " + std::string(LOAD_ALLOWED);
+    double parts[2] = {0.0, 0.0}; // resistance, reactance
+    bool seen[2] = {false, false};
+    std::size_t pos = 0;
+    for (int term = 0; term < 2 && pos < text.size(); ++term) {
+        double sign = 1.0;
+        double number = 0.0;
+        bool imaginary = false;
+        if (!read_sign(text, &pos, term > 0, &sign) ||
+            !read_term(text, &pos, &number, &imaginary) || seen[imaginary]) {
+            return malformed;
+        }
+        seen[imaginary] = true;
+        parts[imaginary] = sign * number;
+    }
+    if (pos != text.size() || !(seen[0] || seen[1])) {
+        return malformed;
+    }
+    if (!(parts[0] >= 0.0 && parts[0] <= REPORT_VALUE_LIMIT)) {
+        return "--load " + quote_value(value) +
+               " has resistance out of range; R must be from 0 to 32767 ohms";
+    }
+    if (!(parts[1] >= -REPORT_VALUE_LIMIT && parts[1] <= REPORT_VALUE_LIMIT)) {
+        return "--load " + quote_value(value) +
+               " has reactance out of range; X must be from -32767 to 32767 ohms";
+    }
+    if (parts[0] == 0.0 && parts[1] == 0.0) {
+        options->load_kind = LOAD_SHORT; // zero ohms is a short circuit
+        return "";
+    }
+    options->load_kind = LOAD_USER;
+    options->load_real = parts[0] + 0.0; // "-0" is 0
+    options->load_imag = parts[1] + 0.0;
+    return "";
+}
+
+std::string parse_format(std::string_view value, ReportOptions* options) {
+    const std::string text = lower_case(value);
+    if (text == "text") {
+        options->format = ReportFormat::TEXT;
+    } else if (text == "csv") {
+        options->format = ReportFormat::CSV;
+    } else if (text == "json") {
+        options->format = ReportFormat::JSON;
+    } else {
+        return "--format " + quote_value(value) + " is not a format; use " +
+               std::string(FORMAT_ALLOWED);
+    }
+    options->format_given = true;
+    return "";
+}
+
+std::string parse_scale(std::string_view value, ReportOptions* options) {
+    const std::string text = without_spaces(value);
+    int scale = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), scale);
+    if (error != std::errc() || end != text.data() + text.size() || scale < 1 ||
+        scale > REPORT_SCALE_LIMIT) {
+        return "--scale " + quote_value(value) + " is not " + std::string(SCALE_ALLOWED);
+    }
+    options->scale = scale;
+    return "";
+}
+
+std::string parse_name(std::string_view value, ReportOptions* options) {
+    bool plain = value.size() <= NAME_LIMIT && value != "." && value != "..";
+    for (const char c : value) {
+        const auto byte = static_cast<unsigned char>(c);
+        plain = plain && c != '/' && byte >= 0x20 && byte != 0x7f;
+    }
+    if (!plain) {
+        return "--name " + quote_value(value) + " is not " + std::string(NAME_ALLOWED);
+    }
+    options->name = std::string(value);
+    return "";
+}
+
+std::string parse_screens(std::string_view value, ReportOptions* options) {
+    options->screens_dir = std::string(value);
+    return "";
+}
+
+std::string parse_smith(std::string_view value, ReportOptions* options) {
+    options->smith_file = std::string(value);
+    return "";
+}
+
+using ValueParser = std::string (*)(std::string_view, ReportOptions*);
+
+struct ValueOption {
+    const char* name;
+    std::string_view allowed;
+    ValueParser parse;
+};
+
+const ValueOption VALUE_OPTIONS[] = {
+    {"--z0", Z0_ALLOWED, parse_z0},
+    {"--load", LOAD_ALLOWED, parse_load},
+    {"--format", FORMAT_ALLOWED, parse_format},
+    {"--screens", DIR_ALLOWED, parse_screens},
+    {"--scale", SCALE_ALLOWED, parse_scale},
+    {"--name", NAME_ALLOWED, parse_name},
+    {"--smith", FILE_ALLOWED, parse_smith},
+};
 
 ParsedArgs failure(const std::string& message) {
     ParsedArgs parsed;
@@ -31,226 +250,218 @@ ParsedArgs failure(const std::string& message) {
     return parsed;
 }
 
-bool is_digit(char c) {
-    return c >= '0' && c <= '9';
+std::string see_help() {
+    return "; see " + std::string(PROGRAM) + " --help";
 }
 
-// Reads an optional minus and one or more digits from text at *pos. Large
-// values saturate so that they are reported as out of range, not wrapped.
-bool read_whole(std::string_view text, std::size_t* pos, bool allow_minus, long* value) {
-    std::size_t i = *pos;
-    bool negative = false;
-    if (allow_minus && i < text.size() && text[i] == '-') {
-        negative = true;
-        ++i;
-    }
-    const std::size_t first_digit = i;
-    long result = 0;
-    while (i < text.size() && is_digit(text[i])) {
-        result = result * 10 + (text[i] - '0');
-        if (result > SATURATED) {
-            result = SATURATED;
-        }
-        ++i;
-    }
-    if (i == first_digit) {
-        return false;
-    }
-    *pos = i;
-    *value = negative ? -result : result;
-    return true;
-}
-
-bool equals_ignoring_case(std::string_view text, std::string_view lower) {
-    if (text.size() != lower.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i] >= 'A' && text[i] <= 'Z' ? static_cast<char>(text[i] + 32) : text[i];
-        if (c != lower[i]) {
-            return false;
+bool is_value_option(std::string_view arg) {
+    for (const ValueOption& option : VALUE_OPTIONS) {
+        if (arg == option.name) {
+            return true;
         }
     }
-    return true;
+    return false;
 }
 
-// Each option parser returns an empty string on success, else the message.
-std::string parse_z0(std::string_view value, ReportOptions* options) {
-    if (value.empty()) {
-        return "--z0 value is empty; use " + std::string(Z0_ALLOWED);
+// No option starts with "-j" or "-.", so after an option that wants a value
+// such an argument is a value ("--load -j50"), never an option. Other values
+// that start with a minus ("-50j") are already taken as numbers.
+std::vector<std::string> join_minus_values(const std::vector<std::string>& args) {
+    std::vector<std::string> out;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (arg == "--") {
+            out.insert(out.end(), args.begin() + static_cast<std::ptrdiff_t>(i), args.end());
+            break;
+        }
+        if (is_value_option(arg) && i + 1 < args.size()) {
+            const std::string& next = args[i + 1];
+            if (next.size() >= 2 && next[0] == '-' &&
+                (next[1] == 'j' || next[1] == 'J' || next[1] == '.')) {
+                out.push_back(arg + "=" + next);
+                ++i;
+                continue;
+            }
+        }
+        out.push_back(arg);
     }
-    std::size_t pos = 0;
-    long number = 0;
-    if (!read_whole(value, &pos, true, &number) || pos != value.size()) {
-        return "--z0 " + quoted(value) + " is not a whole number; use " + std::string(Z0_ALLOWED);
-    }
-    if (number < 1 || number > REPORT_VALUE_LIMIT) {
-        return "--z0 " + quoted(value) + " is out of range; use " + std::string(Z0_ALLOWED);
-    }
-    options->char_impedance = static_cast<int>(number);
-    return "";
+    return out;
 }
 
-std::string parse_load(std::string_view value, ReportOptions* options) {
-    if (value.empty()) {
-        return "--load value is empty; use " + std::string(LOAD_ALLOWED);
-    }
-    if (equals_ignoring_case(value, "open")) {
-        options->load_kind = LOAD_OPEN;
-        return "";
-    }
-    if (equals_ignoring_case(value, "short")) {
-        options->load_kind = LOAD_SHORT;
-        return "";
-    }
-    const std::string malformed =
-        "--load " + quoted(value) + " is not a load; use " + std::string(LOAD_ALLOWED);
-    std::size_t pos = 0;
-    long resistance = 0;
-    long reactance = 0;
-    if (!read_whole(value, &pos, true, &resistance)) {
-        return malformed;
-    }
-    if (pos < value.size()) {
-        const char sign = value[pos];
-        if ((sign != '+' && sign != '-') || pos + 1 >= value.size() ||
-            (value[pos + 1] != 'j' && value[pos + 1] != 'J')) {
-            return malformed;
-        }
-        pos += 2;
-        if (!read_whole(value, &pos, false, &reactance) || pos != value.size()) {
-            return malformed;
-        }
-        if (sign == '-') {
-            reactance = -reactance;
+// CLI11 keeps the arguments it could not place; names the first one.
+std::string extra_argument_message(const std::vector<std::string>& args,
+                                   const std::vector<std::string>& remaining) {
+    std::size_t end_of_options = args.size();
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--") {
+            end_of_options = i;
+            break;
         }
     }
-    if (resistance < 1 || resistance > REPORT_VALUE_LIMIT) {
-        return "--load " + quoted(value) + " has resistance out of range; R must be a whole " +
-               "number from 1 to 32767";
+    // The first left-over argument in command-line order.
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (i == end_of_options) {
+            continue;
+        }
+        bool left_over = false;
+        for (const std::string& r : remaining) {
+            left_over = left_over || r == args[i];
+        }
+        if (!left_over) {
+            continue;
+        }
+        const std::string& arg = args[i];
+        if (i < end_of_options && arg.size() > 1 && arg[0] == '-') {
+            const std::size_t equals = arg.find('=');
+            return "unknown option " + quote_value(arg.substr(0, equals)) + see_help();
+        }
+        return "unexpected argument " + quote_value(arg) + see_help();
     }
-    if (reactance < -REPORT_VALUE_LIMIT || reactance > REPORT_VALUE_LIMIT) {
-        return "--load " + quoted(value) + " has reactance out of range; X must be a whole " +
-               "number from -32767 to 32767";
-    }
-    options->load_kind = LOAD_USER;
-    options->load_real = static_cast<int>(resistance);
-    options->load_imag = static_cast<int>(reactance);
-    return "";
+    return "unexpected argument" + see_help();
 }
-
-std::string parse_format(std::string_view value, ReportOptions* options) {
-    if (value == "text") {
-        options->format = ReportFormat::TEXT;
-    } else if (value == "csv") {
-        options->format = ReportFormat::CSV;
-    } else if (value == "json") {
-        options->format = ReportFormat::JSON;
-    } else if (value.empty()) {
-        return "--format value is empty; use " + std::string(FORMAT_ALLOWED);
-    } else {
-        return "--format " + quoted(value) + " is not a format; use " + std::string(FORMAT_ALLOWED);
-    }
-    return "";
-}
-
-std::string parse_screens(std::string_view value, ReportOptions* options) {
-    if (value.empty()) {
-        return "--screens value is empty; use " + std::string(SCREENS_ALLOWED);
-    }
-    options->screens_dir = std::string(value);
-    return "";
-}
-
-using ValueParser = std::string (*)(std::string_view, ReportOptions*);
-
-struct ValueOption {
-    std::string_view name;
-    std::string_view allowed;
-    ValueParser parse;
-};
-
-// Options that take a value, as "--name VALUE" or "--name=VALUE".
-const ValueOption VALUE_OPTIONS[] = {
-    {"--z0", Z0_ALLOWED, parse_z0},
-    {"--load", LOAD_ALLOWED, parse_load},
-    {"--format", FORMAT_ALLOWED, parse_format},
-    {"--screens", SCREENS_ALLOWED, parse_screens},
-};
 
 } // namespace
 
+std::string shown_value(std::string_view value, std::size_t limit) {
+    std::string out;
+    const std::size_t shown = value.size() > limit ? limit : value.size();
+    for (std::size_t i = 0; i < shown; ++i) {
+        const auto byte = static_cast<unsigned char>(value[i]);
+        if (byte < 0x20 || byte >= 0x7f || byte == '\\') {
+            char escape[8];
+            std::snprintf(escape, sizeof escape, "\\x%02x", byte);
+            out += escape;
+        } else {
+            out.push_back(static_cast<char>(byte));
+        }
+    }
+    if (shown < value.size()) {
+        out += "...";
+    }
+    return out;
+}
+
 ParsedArgs parse_report_args(const std::vector<std::string>& args) {
     ParsedArgs parsed;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string_view arg = args[i];
-        const std::size_t equals = arg.find('=');
-        const std::string_view name =
-            arg.starts_with("--") && equals != std::string_view::npos ? arg.substr(0, equals) : arg;
-        const bool inline_value = name.size() != arg.size();
+    CLI::App app{"", std::string(PROGRAM)};
+    app.set_help_flag(); // help and version are ours, printed by the caller
+    bool help = false;
+    bool version = false;
+    app.add_flag("-h,--help", help)->disable_flag_override();
+    app.add_flag("--version", version)->disable_flag_override();
+    std::vector<std::string> values[std::size(VALUE_OPTIONS)];
+    CLI::Option* options[std::size(VALUE_OPTIONS)];
+    for (std::size_t i = 0; i < std::size(VALUE_OPTIONS); ++i) {
+        // At most one value per use, and none that looks like an option: a
+        // use without one leaves an empty value, reported below.
+        options[i] = app.add_option(VALUE_OPTIONS[i].name, values[i])
+                         ->expected(0, 1)
+                         ->allow_extra_args(false)
+                         ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+    }
 
-        if (name == "--help" || name == "-h" || name == "--version") {
-            if (inline_value) {
-                return failure(std::string(name) + " takes no value, got " +
-                               quoted(arg.substr(equals + 1)));
+    const std::vector<std::string> joined = join_minus_values(args);
+    try {
+        app.parse(std::vector<std::string>(joined.rbegin(), joined.rend()));
+    } catch (const CLI::ExtrasError&) {
+        return failure(extra_argument_message(joined, app.remaining()));
+    } catch (const CLI::ParseError& error) {
+        for (const std::string& arg : joined) {
+            if (arg == "--") {
+                break;
             }
-            (name == "--version" ? parsed.options.show_version : parsed.options.show_help) = true;
+            for (const char* flag : {"--help", "--version"}) {
+                if (arg.starts_with(std::string(flag) + "=")) {
+                    return failure(std::string(flag) + " takes no value, got " +
+                                   quote_value(arg.substr(arg.find('=') + 1)));
+                }
+            }
+        }
+        return failure(shown_value(error.what(), 200) + see_help());
+    }
+
+    for (std::size_t i = 0; i < std::size(VALUE_OPTIONS); ++i) {
+        const ValueOption& option = VALUE_OPTIONS[i];
+        if (options[i]->count() > 1) {
+            return failure(std::string(option.name) + " is given more than once");
+        }
+        if (options[i]->count() == 0) {
             continue;
         }
-
-        const ValueOption* option = nullptr;
-        for (const ValueOption& candidate : VALUE_OPTIONS) {
-            if (name == candidate.name) {
-                option = &candidate;
-            }
+        const std::string& value = values[i].front();
+        if (value.empty()) {
+            return failure(std::string(option.name) +
+                           " needs a value: " + std::string(option.allowed));
         }
-        if (option == nullptr) {
-            if (arg.starts_with("-")) {
-                return failure("unknown option " + quoted(name) + "; see " + std::string(PROGRAM) +
-                               " --help");
-            }
-            return failure("unexpected argument " + quoted(arg) + "; see " + std::string(PROGRAM) +
-                           " --help");
-        }
-
-        std::string_view value;
-        if (inline_value) {
-            value = arg.substr(equals + 1);
-        } else if (i + 1 < args.size()) {
-            value = args[++i];
-        } else {
-            return failure(std::string(option->name) +
-                           " needs a value: " + std::string(option->allowed));
-        }
-        const std::string message = option->parse(value, &parsed.options);
+        const std::string message = option.parse(value, &parsed.options);
         if (!message.empty()) {
             return failure(message);
         }
     }
+    parsed.options.show_help = help;
+    parsed.options.show_version = version;
     return parsed;
 }
 
+bool prints_table(const ReportOptions& options) {
+    return options.format_given || (options.screens_dir.empty() && options.smith_file.empty());
+}
+
 std::string report_usage() {
-    return "Usage: vantorel-report [--z0 OHMS] [--load open|short|R+jX] [--format text|csv|json]\n"
-           "                      [--screens DIR]\n"
+    return "Usage: vantorel-report [--z0 OHMS] [--load LOAD] [--format text|csv|json]\n"
+           "                      [--screens DIR [--scale N] [--name PREFIX]] [--smith FILE]\n"
            "\n"
            "Analyses a lossless line one wavelength long that ends in a load, at nine\n"
-           "points an eighth of a wavelength apart, and prints the incident, reflected\n"
-           "and total voltage and current, the impedance toward the load, and the\n"
-           "standing-wave envelope.\n"
+           "points an eighth of a wavelength apart (point 8 at the load, point 0 one\n"
+           "wavelength from it). It prints the program's own figures, as its screens\n"
+           "draw them, beside exact figures worked out in double precision from the\n"
+           "lossless-line formulas.\n"
            "\n"
-           "  --z0 OHMS        characteristic impedance, a whole number from 1 to 32767\n"
-           "                   (default 50)\n"
-           "  --load LOAD      open, short, or R+jX, R-jX or R (reactance 0), with whole\n"
-           "                   numbers R from 1 to 32767 and X from -32767 to 32767\n"
-           "                   (default 50+j0)\n"
-           "  --format FORMAT  text (default), csv (one row per point) or json (everything)\n"
-           "  --screens DIR    write the four result screens as DIR/screen-1.png to\n"
-           "                   DIR/screen-4.png instead of printing (DIR is created)\n"
+           "  --z0 OHMS        characteristic impedance, 1 to 32767 ohms (default 50)\n"
+           "  --load LOAD      open, short, or R+jX: R from 0 to 32767 and X from -32767\n"
+           "                   to 32767 ohms, decimals allowed, j before or after the\n"
+           "                   number: 100+j50, 100+50j, \"100 - j50\", 30.5, j50, -j50\n"
+           "                   (default 50+j0; 0 is a short)\n"
+           "  --format FORMAT  text (default), csv (one row per point) or json\n"
+           "  --screens DIR    write the four result screens as PNG files into DIR\n"
+           "                   (created if missing); replaces all four or none\n"
+           "  --scale N        screen pixels are N x N pixels in the PNG files, 1 to 8\n"
+           "  --name PREFIX    screen files are PREFIX-1.png to PREFIX-4.png\n"
+           "                   (default screen)\n"
+           "  --smith FILE     write a Smith chart of the line: SVG, or PNG when FILE\n"
+           "                   ends in .png\n"
            "  --help           show this help\n"
            "  --version        show the version\n"
            "\n"
-           "Options may also be written --name=VALUE. Bad input exits with status 2.\n";
+           "With --screens or --smith the table is printed only if --format is given.\n"
+           "Options may be written --name=VALUE; -- ends the options. A value that\n"
+           "starts with a minus may follow its option (--load -j50).\n"
+           "\n"
+           "Text: the exact block gives the reflection coefficient (magnitude, angle\n"
+           "in (-180, 180] degrees), VSWR, return and mismatch loss in dB, and the\n"
+           "voltage minima and maxima in wavelengths from the load. The program's\n"
+           "tables give each phasor as pixels @ degrees [plotted values], the\n"
+           "impedance scaled for drawing and, beside it, the exact impedance in ohms.\n"
+           "\n"
+           "CSV columns, one row per point (empty where a value is infinite):\n"
+           "  position, eighths_from_load     the point, 0 to 8, and its distance\n"
+           "  z0_ohms, load, load_r_ohms, load_x_ohms   the line and load asked for\n"
+           "  ROW_magnitude, ROW_angle        the program's phasors in pixels and\n"
+           "                                  degrees, ROW one of v_incident,\n"
+           "                                  v_reflected, v_total, i_incident,\n"
+           "                                  i_reflected, i_total, impedance (scaled)\n"
+           "  plot_ROW_magnitude, plot_ROW_angle   the whole numbers the screens plot\n"
+           "  exact_gamma_magnitude, exact_gamma_angle_deg   reflection at the load\n"
+           "  exact_vswr, exact_return_loss_db, exact_mismatch_loss_db\n"
+           "  exact_vmin1_wl, exact_vmin2_wl, exact_vmax1_wl, exact_vmax2_wl\n"
+           "                                  voltage minima and maxima, wavelengths\n"
+           "                                  from the load (empty on a matched line)\n"
+           "  exact_zin_r_ohms, exact_zin_x_ohms   impedance toward the load\n"
+           "JSON holds the same under \"exact\" and the program's tables beside it;\n"
+           "a number is always a number, or null where it is infinite.\n"
+           "\n"
+           "Exit status: 0 done, 1 a file or standard output could not be written,\n"
+           "2 bad usage (one line on standard error).\n";
 }
 
 std::string report_version() {

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vantorel {
@@ -10,16 +11,25 @@ namespace vantorel {
 enum class ReportFormat { TEXT, CSV, JSON };
 
 constexpr int REPORT_VALUE_LIMIT = 32767;
+constexpr int REPORT_SCALE_LIMIT = 8;
+
+// Exit status of vantorel-report.
+constexpr int EXIT_BAD_USAGE = 2;
+constexpr int EXIT_WRITE_FAILED = 1;
 
 struct ReportOptions {
-    int char_impedance = 50;
+    double char_impedance = 50; // ohms, 1 to 32767
     std::int16_t load_kind = 0; // LOAD_USER, LOAD_OPEN or LOAD_SHORT
-    int load_real = 50;
-    int load_imag = 0;
+    double load_real = 50;      // ohms, 0 to 32767 (user load only)
+    double load_imag = 0;       // ohms, -32767 to 32767 (user load only)
     ReportFormat format = ReportFormat::TEXT;
+    bool format_given = false; // --format: print the table even beside files
     bool show_help = false;
     bool show_version = false;
-    std::string screens_dir; // non-empty: render the result screens there instead of printing
+    std::string screens_dir;     // non-empty: write the result screens there
+    int scale = 1;               // whole pixels per screen pixel in the PNGs
+    std::string name = "screen"; // screen files are NAME-1.png to NAME-4.png
+    std::string smith_file;      // non-empty: write the Smith chart there
 };
 
 struct ParsedArgs {
@@ -28,8 +38,15 @@ struct ParsedArgs {
     std::string error; // one line, without the newline, when !ok
 };
 
-// Parses the arguments after the program name. Stops at the first bad one.
+// Parses the arguments after the program name. Never exits or prints.
 ParsedArgs parse_report_args(const std::vector<std::string>& args);
+
+// True when the options ask for the table on standard output.
+bool prints_table(const ReportOptions& options);
+
+// A value from the command line as a message may show it: cut to `limit`
+// bytes (with "..." after), control and non-ASCII bytes as \xHH escapes.
+std::string shown_value(std::string_view value, std::size_t limit = 40);
 
 std::string report_usage();
 std::string report_version();

@@ -1,11 +1,15 @@
 #include "tools/report_format.h"
 
+#include "model/analysis.h"
+#include "model/exact_line.h"
 #include "model/line_state.h"
 #include "tools/report_values.h"
 
 #include <cmath>
+#include <complex>
 #include <cstdarg>
 #include <cstdio>
+#include <utility>
 
 namespace vantorel {
 
@@ -57,24 +61,56 @@ int eighths_from_load(int position) {
     return LINE_POSITIONS - 1 - position;
 }
 
-// A number for csv and json: shortest form that keeps a float's precision.
-// Never NaN or infinite in a valid analysis; null keeps json valid regardless.
-std::string number(double value) {
+// A number for csv and json with `digits` significant digits; null (json)
+// or an empty cell (csv) where it is not finite.
+std::string number(double value, int digits, const char* infinite = "null") {
     if (!std::isfinite(value)) {
-        return "null";
+        return infinite;
     }
     std::string out;
-    appendf(out, "%.9g", tidy(value, 1e-300));
+    appendf(out, "%.*g", digits, tidy(value, 1e-300));
     return out;
 }
 
-std::string ohms_text(const ImpedanceOhms& z) {
-    if (z.infinite) {
+// A float of the program's tables: nine digits give back the exact float (json).
+std::string number(double value) {
+    return number(value, 9);
+}
+
+// Digits a float carries (csv) and a double carries (exact figures).
+constexpr int FLOAT_DIGITS = 6;
+constexpr int EXACT_DIGITS = 15;
+
+std::string exact(double value, const char* infinite = "null") {
+    return number(value, EXACT_DIGITS, infinite);
+}
+
+// A complex part that is rounding noise next to the whole value is zero.
+double exact_part(double part, std::complex<double> whole) {
+    return tidy(part, std::abs(whole) * 1e-13);
+}
+
+// Whole numbers as such, other values in as few digits as they need.
+std::string ohms_value(double ohms) {
+    std::string out;
+    appendf(out, "%.10g", ohms);
+    return out;
+}
+
+// Degrees to two decimals in (-180, 180]: -179.999 shows as 180.00.
+double shown_angle(double degrees) {
+    const double rounded = std::round(degrees * 100.0) / 100.0;
+    return tidy(rounded <= -180.0 ? rounded + 360.0 : rounded, 0.005);
+}
+
+std::string ohms_text(const ExactLine& line, int position) {
+    if (line.zin_infinite[position]) {
         return "infinite";
     }
-    const double reactance = tidy(z.reactance, 0.005);
+    const std::complex<double> z = line.zin[position];
+    const double reactance = tidy(z.imag(), 0.005);
     std::string out;
-    appendf(out, "%10.2f %c j%.2f", tidy(z.resistance, 0.005), reactance < 0.0 ? '-' : '+',
+    appendf(out, "%10.2f %c j%.2f", tidy(z.real(), 0.005), reactance < 0.0 ? '-' : '+',
             std::fabs(reactance));
     return out;
 }
@@ -133,6 +169,103 @@ void append_json_extreme(std::string& out, const char* name, const EnvelopeExtre
     out += "]}";
 }
 
+// From the options, not the line state: the state holds the load in single
+// precision, which would round a decimal such as 0.001.
+ExactLine exact_report_line(const ReportOptions& options) {
+    return exact_line(options.char_impedance, options.load_kind, options.load_real,
+                      options.load_imag);
+}
+
+void append_exact_text(std::string& out, const ExactLine& line) {
+    out += "Exact figures, in double precision from the lossless-line formulas\n";
+    appendf(out, "Reflection coefficient  %.4f at %.2f degrees\n", line.gamma_magnitude,
+            shown_angle(line.gamma_angle));
+    if (std::isinf(line.vswr)) {
+        out += "VSWR                    infinite\n";
+    } else {
+        appendf(out, "VSWR                    %.4f\n", line.vswr);
+    }
+    if (std::isinf(line.return_loss_db)) {
+        out += "Return loss             infinite (no reflection)\n";
+    } else {
+        appendf(out, "Return loss             %.2f dB\n", tidy(line.return_loss_db, 0.005));
+    }
+    if (std::isinf(line.mismatch_loss_db)) {
+        out += "Mismatch loss           infinite (nothing reaches the load)\n";
+    } else {
+        appendf(out, "Mismatch loss           %.2f dB\n", tidy(line.mismatch_loss_db, 0.005));
+    }
+    const struct {
+        const char* name;
+        const double* at;
+        int count;
+    } extremes[] = {{"Voltage minima          ", line.voltage_minima, line.minima_count},
+                    {"Voltage maxima          ", line.voltage_maxima, line.maxima_count}};
+    for (const auto& extreme : extremes) {
+        if (extreme.count == 0) {
+            appendf(out, "%snone: the voltage is the same all along\n", extreme.name);
+        } else {
+            appendf(out, "%s%.4f and %.4f wavelengths from the load\n", extreme.name, extreme.at[0],
+                    extreme.at[1]);
+        }
+    }
+}
+
+// One csv cell per exact figure of the line, the same on every row.
+const char* const CSV_EXACT_LINE_COLUMNS =
+    ",exact_gamma_magnitude,exact_gamma_angle_deg,exact_vswr,exact_return_loss_db,"
+    "exact_mismatch_loss_db,exact_vmin1_wl,exact_vmin2_wl,exact_vmax1_wl,exact_vmax2_wl";
+
+std::string csv_exact_line_cells(const ExactLine& line) {
+    std::string out = "," + exact(line.gamma_magnitude, "") + "," + exact(line.gamma_angle, "") +
+                      "," + exact(line.vswr, "") + "," + exact(line.return_loss_db, "") + "," +
+                      exact(line.mismatch_loss_db, "");
+    for (const auto& [at, count] : {std::pair{line.voltage_minima, line.minima_count},
+                                    std::pair{line.voltage_maxima, line.maxima_count}}) {
+        for (int i = 0; i < 2; ++i) {
+            out += "," + (i < count ? exact(at[i], "") : std::string());
+        }
+    }
+    return out;
+}
+
+std::string json_list(const double* values, int count) {
+    std::string out = "[";
+    for (int i = 0; i < count; ++i) {
+        out += (i == 0 ? "" : ", ") + exact(values[i]);
+    }
+    return out + "]";
+}
+
+void append_json_exact(std::string& out, const ExactLine& line) {
+    out += "  \"exact\": {\n";
+    out += "    \"gamma\": {\"magnitude\": " + exact(line.gamma_magnitude) +
+           ", \"angle_degrees\": " + exact(line.gamma_angle) +
+           ", \"real\": " + exact(exact_part(line.gamma.real(), line.gamma)) +
+           ", \"imag\": " + exact(exact_part(line.gamma.imag(), line.gamma)) + "},\n";
+    out += "    \"vswr\": " + exact(line.vswr) + ",\n";
+    out += "    \"return_loss_db\": " + exact(line.return_loss_db) + ",\n";
+    out += "    \"mismatch_loss_db\": " + exact(line.mismatch_loss_db) + ",\n";
+    out +=
+        "    \"voltage_minima_wavelengths\": " + json_list(line.voltage_minima, line.minima_count) +
+        ",\n";
+    out +=
+        "    \"voltage_maxima_wavelengths\": " + json_list(line.voltage_maxima, line.maxima_count) +
+        ",\n";
+    out += "    \"zin_ohms\": [";
+    for (int k = 0; k < LINE_POSITIONS; ++k) {
+        out += k == 0 ? "" : ", ";
+        if (line.zin_infinite[k]) {
+            out += "null";
+        } else {
+            const std::complex<double> z = line.zin[k];
+            out += "{\"r\": " + exact(exact_part(z.real(), z)) +
+                   ", \"x\": " + exact(exact_part(z.imag(), z)) + "}";
+        }
+    }
+    out += "]\n  },\n";
+}
+
 } // namespace
 
 std::string load_text(const ReportOptions& options) {
@@ -142,32 +275,23 @@ std::string load_text(const ReportOptions& options) {
     if (options.load_kind == LOAD_SHORT) {
         return "short";
     }
-    std::string out;
-    appendf(out, "%d%cj%d", options.load_real, options.load_imag < 0 ? '-' : '+',
-            std::abs(options.load_imag));
-    return out;
+    return ohms_value(options.load_real) + (options.load_imag < 0.0 ? "-j" : "+j") +
+           ohms_value(std::fabs(options.load_imag));
 }
 
 std::string format_text(const ReportOptions& options) {
-    const LineFigures figures = line_figures();
+    const ExactLine line = exact_report_line(options);
     const EnvelopeFigures envelope = envelope_figures();
+    const PolarValue gamma = reflection_coefficient();
     std::string out;
-    appendf(out, "Line %d ohms, load %s%s, one wavelength seen at nine points\n",
-            options.char_impedance, load_text(options).c_str(),
+    appendf(out, "Line %s ohms, load %s%s, one wavelength seen at nine points\n\n",
+            ohms_value(options.char_impedance).c_str(), load_text(options).c_str(),
             options.load_kind == LOAD_USER ? " ohms" : "");
-    appendf(out, "Reflection coefficient  %.4f at %.2f degrees\n", figures.reflection.magnitude,
-            figures.reflection.angle);
-    if (figures.vswr_infinite) {
-        appendf(out, "VSWR                    infinite\n");
-    } else {
-        appendf(out, "VSWR                    %.4f\n", figures.vswr);
-    }
-    if (figures.return_loss_infinite) {
-        appendf(out, "Return loss             infinite (no reflection)\n");
-    } else {
-        appendf(out, "Return loss             %.2f dB\n", tidy(figures.return_loss_db, 0.005));
-    }
-    out += "\nPhasors are lengths in pixels (incident 28) @ angles in degrees, with the plotted\n"
+    append_exact_text(out, line);
+
+    out += "\nThe program's figures, in single precision as its screens draw them\n";
+    appendf(out, "Reflection coefficient  %.4f @ %.2f degrees\n", gamma.magnitude, gamma.angle);
+    out += "Phasors are lengths in pixels (incident 28) @ angles in degrees, with the plotted\n"
            "values in brackets. Distances from the load are in eighths of a wavelength.\n\n";
 
     const int voltage_rows[3] = {V_INCIDENT, V_REFLECTED, V_TOTAL};
@@ -175,14 +299,14 @@ std::string format_text(const ReportOptions& options) {
     append_phasor_section(out, "Voltage", voltage_rows);
     append_phasor_section(out, "Current", current_rows);
 
-    appendf(out, "Impedance toward the load\n%s%s%-31s%sohms\n", POSITION_HEADING, COLUMN_GAP,
+    appendf(out, "Impedance toward the load\n%s%s%-31s%sexact ohms\n", POSITION_HEADING, COLUMN_GAP,
             "scaled for drawing", COLUMN_GAP);
     for (int k = 0; k < LINE_POSITIONS; ++k) {
         const PolarValue value = phasor_table[IMPEDANCE][k];
         appendf(out, POSITION_FORMAT, k, eighths_from_load(k));
         appendf(out, "%s%10.4f @ %6.2f [%5d %3d]%s%s\n", COLUMN_GAP, value.magnitude, value.angle,
                 plot_table[IMPEDANCE][2 * k], plot_table[IMPEDANCE][2 * k + 1], COLUMN_GAP,
-                ohms_text(impedance_ohms(k)).c_str());
+                ohms_text(line, k).c_str());
     }
     out += "\nStanding-wave envelope: twice the total voltage in pixels, 480 samples\n";
     append_extreme_text(out, "minimum", envelope.minimum, envelope.flat);
@@ -193,31 +317,40 @@ std::string format_text(const ReportOptions& options) {
     return out;
 }
 
-std::string format_csv(const ReportOptions& /*options*/) {
-    std::string out = "position,eighths_from_load";
+std::string format_csv(const ReportOptions& options) {
+    const ExactLine line = exact_report_line(options);
+    std::string out = "position,eighths_from_load,z0_ohms,load,load_r_ohms,load_x_ohms";
     for (const RowName& row : PHASOR_ROWS) {
         out += std::string(",") + row.key + "_magnitude," + row.key + "_angle";
     }
-    out += ",impedance_ohms_r,impedance_ohms_x";
     for (const RowName& row : PHASOR_ROWS) {
         out += std::string(",plot_") + row.key + "_magnitude,plot_" + row.key + "_angle";
     }
-    out += "\n";
+    out += CSV_EXACT_LINE_COLUMNS;
+    out += ",exact_zin_r_ohms,exact_zin_x_ohms\n";
 
+    const bool user = options.load_kind == LOAD_USER;
+    const std::string line_cells =
+        "," + exact(options.char_impedance) + "," + load_text(options) + "," +
+        (user ? exact(options.load_real) + "," + exact(options.load_imag) : std::string(","));
+    const std::string exact_cells = csv_exact_line_cells(line);
     for (int k = 0; k < LINE_POSITIONS; ++k) {
         appendf(out, "%d,%d", k, eighths_from_load(k));
+        out += line_cells;
         for (const RowName& row : PHASOR_ROWS) {
             const PolarValue value = phasor_table[row.row][k];
-            out += "," + number(value.magnitude) + "," + number(value.angle);
-        }
-        const ImpedanceOhms z = impedance_ohms(k);
-        if (z.infinite) {
-            out += ",infinite,infinite";
-        } else {
-            out += "," + number(tidy(z.resistance, 1e-9)) + "," + number(tidy(z.reactance, 1e-9));
+            out += "," + number(value.magnitude, FLOAT_DIGITS) + "," +
+                   number(value.angle, FLOAT_DIGITS);
         }
         for (const RowName& row : PHASOR_ROWS) {
             appendf(out, ",%d,%d", plot_table[row.row][2 * k], plot_table[row.row][2 * k + 1]);
+        }
+        out += exact_cells;
+        if (line.zin_infinite[k]) {
+            out += ",,";
+        } else {
+            const std::complex<double> z = line.zin[k];
+            out += "," + exact(exact_part(z.real(), z)) + "," + exact(exact_part(z.imag(), z));
         }
         out += "\n";
     }
@@ -225,25 +358,24 @@ std::string format_csv(const ReportOptions& /*options*/) {
 }
 
 std::string format_json(const ReportOptions& options) {
-    const LineFigures figures = line_figures();
+    const ExactLine line = exact_report_line(options);
     const EnvelopeFigures envelope = envelope_figures();
     std::string out = "{\n";
     out += "  \"program\": \"vantorel-report\",\n";
     out += "  \"version\": \"" VANTOREL_VERSION "\",\n";
-    appendf(out, "  \"z0_ohms\": %d,\n", options.char_impedance);
+    out += "  \"z0_ohms\": " + exact(options.char_impedance) + ",\n";
     out += "  \"load\": {\"text\": \"" + load_text(options) + "\"";
     if (options.load_kind == LOAD_USER) {
-        appendf(out, ", \"kind\": \"user\", \"r_ohms\": %d, \"x_ohms\": %d}", options.load_real,
-                options.load_imag);
+        out += ", \"kind\": \"user\", \"r_ohms\": " + exact(options.load_real) +
+               ", \"x_ohms\": " + exact(options.load_imag) + "}";
     } else {
         out += std::string(", \"kind\": \"") + (options.load_kind == LOAD_OPEN ? "open" : "short") +
                "\"}";
     }
-    out += ",\n  \"reflection_coefficient\": ";
-    append_json_phasor(out, figures.reflection);
-    out += ",\n  \"vswr\": " + (figures.vswr_infinite ? "\"infinite\"" : number(figures.vswr));
-    out += ",\n  \"return_loss_db\": " +
-           (figures.return_loss_infinite ? "\"infinite\"" : number(figures.return_loss_db));
+    out += ",\n";
+    append_json_exact(out, line);
+    out += "  \"reflection_coefficient\": ";
+    append_json_phasor(out, reflection_coefficient());
 
     out += ",\n  \"positions\": [";
     for (int k = 0; k < LINE_POSITIONS; ++k) {
@@ -253,14 +385,6 @@ std::string format_json(const ReportOptions& options) {
             out += std::string(", \"") + row.key + "\": ";
             append_json_phasor(out, phasor_table[row.row][k]);
         }
-        const ImpedanceOhms z = impedance_ohms(k);
-        out += ", \"impedance_ohms\": ";
-        if (z.infinite) {
-            out += "\"infinite\"";
-        } else {
-            out += "{\"r\": " + number(tidy(z.resistance, 1e-9)) +
-                   ", \"x\": " + number(tidy(z.reactance, 1e-9)) + "}";
-        }
         out += ", \"plot\": {";
         for (int r = 0; r < TABLE_ROWS; ++r) {
             appendf(out, "%s\"%s\": [%d, %d]", r == 0 ? "" : ", ", PHASOR_ROWS[r].key,
@@ -269,7 +393,6 @@ std::string format_json(const ReportOptions& options) {
         out += "}}";
     }
     out += "\n  ],\n";
-
     out += "  \"envelope\": {\n";
     out += std::string("    \"flat\": ") + (envelope.flat ? "true" : "false") + ",\n";
     append_json_extreme(out, "minimum", envelope.minimum, envelope.flat);

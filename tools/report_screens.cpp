@@ -3,58 +3,32 @@
 #include "platform/graphics.h"
 #include "platform/headless/headless.h"
 #include "screens/plot_screens.h"
+#include "tools/whole_files.h"
 
-#include <unistd.h>
-
-#include <cstdio>
-#include <filesystem>
-#include <system_error>
+#include <vector>
 
 namespace vantorel {
 
-namespace {
+constexpr int RESULT_SCREENS = 4;
 
-bool open_headless_screen(std::string* error) {
+bool write_report_screens(const std::string& dir, const std::string& name, int scale,
+                          std::string* error) {
     if (int result = headless::open_graphics(); result != GR_OK) {
         *error = std::string("cannot draw the screens: ") + grapherrormsg(result);
         return false;
     }
-    return true;
-}
-
-} // namespace
-
-bool write_report_screens(const std::string& dir, std::string* error) {
-    namespace fs = std::filesystem;
-    std::error_code code;
-    fs::create_directories(dir, code);
-    if (code || !fs::is_directory(dir, code)) {
-        *error = "cannot use " + dir +
-                 " for the screens: " + (code ? code.message() : std::string("not a folder"));
-        return false;
+    std::vector<WholeFile> files;
+    for (int n = 1; n <= RESULT_SCREENS; n++) {
+        // Each screen is drawn just before its file is written.
+        files.push_back({name + "-" + std::to_string(n) + ".png",
+                         [n, scale](std::FILE* file, std::string* reason) {
+                             draw_plot_screen(static_cast<std::int16_t>(n));
+                             return headless::write_png(file, scale, reason);
+                         }});
     }
-    if (!open_headless_screen(error))
-        return false;
-    for (int n = 1; n <= 4; n++) {
-        draw_plot_screen(static_cast<std::int16_t>(n));
-        const fs::path final_path = fs::path(dir) / ("screen-" + std::to_string(n) + ".png");
-        const fs::path partial_path = fs::path(dir) / (".screen-" + std::to_string(n) + ".png." +
-                                                       std::to_string(getpid()) + ".partial");
-        std::string reason;
-        if (!headless::write_png(partial_path.c_str(), &reason)) {
-            fs::remove(partial_path, code);
-            *error = reason;
-            return false;
-        }
-        fs::rename(partial_path, final_path, code);
-        if (code) {
-            fs::remove(partial_path, code);
-            *error = "cannot write " + final_path.string() + ": " + code.message();
-            return false;
-        }
-    }
+    const bool written = write_whole_files(dir, files, true, error);
     closegraph();
-    return true;
+    return written;
 }
 
 } // namespace vantorel

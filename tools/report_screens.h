@@ -5,11 +5,11 @@
 
 namespace vantorel {
 
-// Draws result screens 1 to 4 of the tables the analysis left on the
-// headless host and writes them to dir/screen-1.png .. dir/screen-4.png,
-// creating dir if needed. Each file is written under a temporary name and
-// renamed when complete, so no partial PNG is ever left. On failure returns
-// false with a one-line reason.
-bool write_report_screens(const std::string& dir, std::string* error);
+// Draws result screens 1 to 4 of the tables the analysis left and writes
+// them as dir/NAME-1.png to dir/NAME-4.png, each screen pixel as scale x
+// scale pixels, creating dir if needed. All four are replaced or none (see
+// write_whole_files). On failure returns false with a one-line reason.
+bool write_report_screens(const std::string& dir, const std::string& name, int scale,
+                          std::string* error);
 
 } // namespace vantorel

@@ -1,10 +1,8 @@
 #include "tools/report_values.h"
 
 #include "model/analysis.h"
-#include "model/polar.h"
 
 #include <cmath>
-#include <numbers>
 
 namespace vantorel {
 
@@ -27,35 +25,6 @@ void run_report_analysis(const ReportOptions& options) {
     analyse_line();
 }
 
-LineFigures line_figures() {
-    LineFigures figures{};
-    figures.reflection = reflection_coefficient();
-    const double magnitude = figures.reflection.magnitude;
-    figures.vswr_infinite = magnitude >= 1.0;
-    if (!figures.vswr_infinite) {
-        figures.vswr = (1.0 + magnitude) / (1.0 - magnitude);
-    }
-    figures.return_loss_infinite = magnitude == 0.0;
-    if (!figures.return_loss_infinite) {
-        figures.return_loss_db = -20.0 * std::log10(magnitude);
-    }
-    return figures;
-}
-
-ImpedanceOhms impedance_ohms(int position) {
-    const PolarValue voltage = phasor_table[V_TOTAL][position];
-    const PolarValue current = phasor_table[I_TOTAL][position];
-    // The same bound below which the analysis treats the current as zero.
-    if (current.magnitude < ZERO_DIVISOR_LIMIT) {
-        return ImpedanceOhms{true, 0.0, 0.0};
-    }
-    const double magnitude =
-        static_cast<double>(char_impedance) * voltage.magnitude / current.magnitude;
-    const double radians =
-        (static_cast<double>(voltage.angle) - current.angle) * std::numbers::pi / 180.0;
-    return ImpedanceOhms{false, magnitude * std::cos(radians), magnitude * std::sin(radians)};
-}
-
 EnvelopeFigures envelope_figures() {
     int lowest = 0;
     int highest = 0;
@@ -68,7 +37,7 @@ EnvelopeFigures envelope_figures() {
         }
     }
     EnvelopeFigures figures{};
-    figures.flat = line_figures().reflection.magnitude == 0.0f;
+    figures.flat = reflection_coefficient().magnitude == 0.0f;
     figures.minimum = extreme_at(lowest);
     figures.maximum = extreme_at(highest);
     return figures;

@@ -1,4 +1,4 @@
-// The figures vantorel-report derives from the line state and result tables.
+// The program's own figures that vantorel-report shows beside the exact ones.
 #pragma once
 
 #include "model/line_state.h"
@@ -8,27 +8,6 @@ namespace vantorel {
 
 // Writes the line state from the options and runs the analysis.
 void run_report_analysis(const ReportOptions& options);
-
-struct LineFigures {
-    PolarValue reflection; // magnitude and angle in degrees
-    bool vswr_infinite;    // total reflection
-    double vswr;
-    bool return_loss_infinite; // no reflection
-    double return_loss_db;
-};
-
-// Reflection coefficient, VSWR and return loss of the current line state.
-LineFigures line_figures();
-
-struct ImpedanceOhms {
-    bool infinite; // the total current vanishes
-    double resistance;
-    double reactance;
-};
-
-// Impedance toward the load at a position: total voltage over total current
-// times the characteristic impedance.
-ImpedanceOhms impedance_ohms(int position);
 
 struct EnvelopeExtreme {
     float value;                     // an swr_samples value, twice |V total| in pixels
@@ -41,6 +20,7 @@ struct EnvelopeFigures {
     EnvelopeExtreme maximum;
 };
 
+// The lowest and highest of the analysis' 480 envelope samples.
 EnvelopeFigures envelope_figures();
 
 // Distance from the load of swr_samples[sample], in wavelengths.

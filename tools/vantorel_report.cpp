@@ -1,39 +1,54 @@
-// vantorel-report: prints the line model's numbers for one line and load.
+// vantorel-report: prints the line model's numbers for one line and load, and
+// writes its screens and a Smith chart as files.
 #include "tools/report_args.h"
 #include "tools/report_format.h"
 #include "tools/report_screens.h"
 #include "tools/report_values.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
+
+namespace {
+
+int write_failed(const std::string& message) {
+    std::fprintf(stderr, "vantorel-report: %s\n", message.c_str());
+    return vantorel::EXIT_WRITE_FAILED;
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
     const vantorel::ParsedArgs parsed = vantorel::parse_report_args(args);
     if (!parsed.ok) {
         std::fprintf(stderr, "%s\n", parsed.error.c_str());
-        return 2;
+        return vantorel::EXIT_BAD_USAGE;
     }
+    const vantorel::ReportOptions& options = parsed.options;
     std::string out;
-    if (parsed.options.show_help) {
+    if (options.show_help) {
         out = vantorel::report_usage();
-    } else if (parsed.options.show_version) {
+    } else if (options.show_version) {
         out = vantorel::report_version();
-    } else if (!parsed.options.screens_dir.empty()) {
-        vantorel::run_report_analysis(parsed.options);
-        std::string error;
-        if (!vantorel::write_report_screens(parsed.options.screens_dir, &error)) {
-            std::fprintf(stderr, "vantorel-report: %s\n", error.c_str());
-            return 2;
-        }
     } else {
-        vantorel::run_report_analysis(parsed.options);
-        out = vantorel::format_report(parsed.options);
+        vantorel::run_report_analysis(options);
+        std::string error;
+        if (!options.screens_dir.empty() &&
+            !vantorel::write_report_screens(options.screens_dir, options.name, options.scale,
+                                            &error)) {
+            return write_failed(error);
+        }
+        if (vantorel::prints_table(options)) {
+            out = vantorel::format_report(options);
+        }
     }
+    errno = 0;
     if (std::fwrite(out.data(), 1, out.size(), stdout) != out.size() || std::fflush(stdout) != 0) {
-        std::fprintf(stderr, "vantorel-report: cannot write the output\n");
-        return 1;
+        return write_failed(std::string("cannot write to standard output: ") +
+                            (errno != 0 ? std::strerror(errno) : "write error"));
     }
     return 0;
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -78,5 +79,8 @@ int shows(); // how many times the host was asked to show the screen
 // Colour number at a pixel, and the screen as a PNG through the current palette.
 int pixel(int x, int y);
 bool write_png(const char* path, std::string* error = nullptr);
+// The same into an open stream, each pixel as scale x scale pixels; the
+// stream stays open.
+bool write_png(std::FILE* file, int scale, std::string* error);
 
 } // namespace vantorel::headless

@@ -1,10 +1,12 @@
 #!/bin/bash
 # vantorel-report --screens DIR where the files cannot all be written: a
-# read-only file system, a file system that fills up after 0 to 3 of the four
-# screens, and a file-size limit that stops a write in the middle of a file.
-# Each run must exit with status 2 and one line on standard error, leave no
-# partial file, leave the screens it finished whole, and leave an older
-# screen it could not replace as it was.
+# read-only file system, a small ext2 image (1 KiB blocks, so a screen takes
+# several) that fills up at points all through the four screens, and a
+# file-size limit that stops a write in the middle of a file; and a folder
+# where someone planted a symlink and a FIFO at the screens' names. A failed
+# run must exit with status 1 and one line on standard error giving the
+# system's reason, and leave the folder exactly as it was: the older set of
+# screens whole and no temporary.
 # Usage: report_write_faults.sh VANTOREL_REPORT
 set -u
 report=${1:?usage: report_write_faults.sh VANTOREL_REPORT}
@@ -29,7 +31,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 
 work=$(mktemp -d)
 cleanup() {
-    for m in "$work"/mnt-*; do
+    for m in "$work"/mnt-* "$work"/ext2-*; do
         mountpoint -q "$m" 2>/dev/null && umount "$m"
     done
     rm -rf "$work"
@@ -45,84 +47,129 @@ tmpfs() {
     fi
 }
 
-# The screens as a run that nothing stops writes them.
+# The screens of two loads, as runs that nothing stops write them.
 "$report" --screens "$work/reference" >/dev/null 2>&1
+"$report" --load open --screens "$work/old" >/dev/null 2>&1
 for n in 1 2 3 4; do
-    if [ ! -s "$work/reference/screen-$n.png" ]; then
+    if [ ! -s "$work/reference/screen-$n.png" ] || [ ! -s "$work/old/screen-$n.png" ]; then
         echo "report_write_faults: vantorel-report cannot write its screens at all"
-        exit 1
-    fi
-done
-PAGE=$(getconf PAGESIZE)
-for n in 1 2 3 4; do
-    if [ "$(stat -c %s "$work/reference/screen-$n.png")" -gt "$PAGE" ]; then
-        echo "report_write_faults: a screen no longer fits one page; the full-disk cases need new sizes"
         exit 1
     fi
 done
 
 status=""
-run_report() { # run_report DIR: runs vantorel-report --screens DIR, sets status
-    "$report" --screens "$1" >"$work/out" 2>"$work/err"
+run_report() { # run_report DIR [OPTION...]: runs vantorel-report --screens DIR, sets status
+    local dir=$1
+    shift
+    timeout 20 "$report" --screens "$dir" "$@" >"$work/out" 2>"$work/err"
     status=$?
 }
 
-# expect_failure WHAT DIR FINISHED [EXTRA_FILE]: the last run failed and left
-# DIR holding exactly screens 1 to FINISHED, whole, and EXTRA_FILE if given.
-expect_failure() {
-    local what=$1 dir=$2 finished=$3 extra=${4:-}
-    check "$what: exit status 2 (got $status)" test "$status" -eq 2
-    check "$what: one line on standard error ($(head -c 100 "$work/err"))" \
+# listing DIR: the names in DIR, one line.
+listing() { (cd "$1" && ls -A | sort | tr '\n' ' '); }
+
+# expect_unchanged WHAT DIR BEFORE REASON: the last run failed with status 1
+# and one line naming REASON, and DIR holds the names BEFORE, with the old
+# screens byte for byte.
+expect_unchanged() {
+    local what=$1 dir=$2 before=$3 reason=$4 n
+    check "$what: exit status 1 (got $status)" test "$status" -eq 1
+    check "$what: one line on standard error ($(head -c 200 "$work/err"))" \
         test "$(wc -l <"$work/err")" -eq 1 -a ! -s "$work/out"
-    local expected="" n
-    for ((n = 1; n <= finished; n++)); do
-        expected+="screen-$n.png "
-    done
-    [ -n "$extra" ] && expected+="$extra "
+    check "$what: the reason is \"$reason\"" grep -q "$reason" "$work/err"
     local found
-    found=$(cd "$dir" 2>/dev/null && ls -A | sort | tr '\n' ' ')
-    expected=$(echo "$expected" | tr ' ' '\n' | sed '/^$/d' | sort | tr '\n' ' ')
-    check "$what: the folder holds [${expected% }] (found [${found% }])" \
-        test "$found" = "$expected"
-    for ((n = 1; n <= finished; n++)); do
-        check "$what: screen $n is whole" cmp -s "$dir/screen-$n.png" "$work/reference/screen-$n.png"
+    found=$(listing "$dir")
+    check "$what: the folder holds [${before% }] (found [${found% }])" test "$found" = "$before"
+    for n in 1 2 3 4; do
+        if [ -e "$dir/screen-$n.png" ]; then
+            check "$what: old screen $n is whole" cmp -s "$dir/screen-$n.png" "$work/old/screen-$n.png"
+        fi
     done
 }
 
-# ---- A read-only file system ----
+# ---- A read-only file system, empty and holding an older set ----
 
 tmpfs "$work/mnt-ro" ro,size=1m
 run_report "$work/mnt-ro"
-expect_failure "read-only folder" "$work/mnt-ro" 0
+expect_unchanged "read-only folder" "$work/mnt-ro" "" "Read-only file system"
 run_report "$work/mnt-ro/new/deeper"
-expect_failure "new folder on a read-only file system" "$work/mnt-ro" 0
+expect_unchanged "new folder on a read-only file system" "$work/mnt-ro" "" "Read-only file system"
 
-# ---- A file system that is full after k screens ----
+tmpfs "$work/mnt-ro-old" size=1m
+cp "$work"/old/screen-*.png "$work/mnt-ro-old/"
+mount -o remount,ro "$work/mnt-ro-old"
+run_report "$work/mnt-ro-old"
+expect_unchanged "read-only folder with older screens" "$work/mnt-ro-old" \
+    "screen-1.png screen-2.png screen-3.png screen-4.png " "Read-only file system"
 
-# Each screen takes one page; a filler takes the rest but k pages.
-for k in 0 1 2 3; do
-    dir="$work/mnt-full-$k"
-    tmpfs "$dir" "size=$(((k + 1) * PAGE))"
-    head -c "$PAGE" /dev/zero >"$dir/filler"
-    run_report "$dir"
-    expect_failure "disk full after $k screens" "$dir" "$k" filler
-done
+# ---- A disk that fills up part way through the set ----
+
+# A 1 KiB-block ext2 image holding the older set; one-block spare files and
+# a filler take every other block, then `free` spares are deleted, so the
+# new screens run out of room after `free` blocks: at every point from the
+# first block of screen 1 to the last of screen 4.
+if mkfs_out=$(mkfs.ext2 -q -F -b 1024 -m 0 -N 64 "$work/disk.img" 512 2>&1) &&
+    mkdir -p "$work/ext2-probe" && mount -o loop "$work/disk.img" "$work/ext2-probe" 2>/dev/null; then
+    umount "$work/ext2-probe"
+    blocks=0
+    for n in 1 2 3 4; do
+        blocks=$((blocks + ($(stat -c %s "$work/reference/screen-$n.png") + 1023) / 1024))
+    done
+    for ((free = 0; free < blocks; free += 2)); do
+        dir="$work/ext2-$free"
+        mkfs.ext2 -q -F -b 1024 -m 0 -N 64 "$work/disk-$free.img" 512 >/dev/null 2>&1
+        mkdir -p "$dir"
+        mount -o loop "$work/disk-$free.img" "$dir"
+        cp "$work"/old/screen-*.png "$dir/"
+        mkdir "$dir/spare"
+        for ((i = 0; i < blocks; i++)); do head -c 1024 /dev/zero >"$dir/spare/$i"; done
+        dd if=/dev/zero of="$dir/filler" bs=1024 status=none 2>/dev/null
+        for ((i = 0; i < free; i++)); do rm "$dir/spare/$i"; done
+        sync
+        before=$(listing "$dir")
+        run_report "$dir"
+        expect_unchanged "disk full after $free of $blocks blocks" "$dir" "$before" \
+            "No space left on device"
+        umount "$dir"
+    done
+else
+    echo "skipped: no loop-mounted ext2 image here: $mkfs_out"
+fi
 
 # ---- A write that stops in the middle of a file ----
 
 # A file-size limit below one screen: the first write lands in part, the
 # next fails with EFBIG (SIGXFSZ is ignored, so the program sees the error).
-# The folder already holds a whole screen 1 from an earlier run, which must
-# survive.
 dir="$work/limited"
 mkdir -p "$dir"
-cp "$work/reference/screen-1.png" "$dir/"
+cp "$work"/old/screen-*.png "$dir/"
 (
     trap '' XFSZ
     ulimit -f 2
     "$report" --screens "$dir" >"$work/out" 2>"$work/err"
 )
 status=$?
-expect_failure "file-size limit in mid-file" "$dir" 1
+expect_unchanged "file-size limit in mid-file" "$dir" \
+    "screen-1.png screen-2.png screen-3.png screen-4.png " "File too large"
+
+# ---- Planted entries at the screens' names ----
+
+# A symlink to a file of someone else's and a FIFO with no reader: both are
+# replaced by new screens, the link's target is untouched, nothing hangs.
+dir="$work/planted"
+mkdir -p "$dir"
+echo precious >"$work/victim"
+ln -s "$work/victim" "$dir/screen-1.png"
+mkfifo "$dir/screen-2.png"
+run_report "$dir"
+check "planted: exit status 0 (got $status: $(head -c 200 "$work/err"))" test "$status" -eq 0
+check "planted: the link's target is untouched" test "$(cat "$work/victim")" = precious
+for n in 1 2 3 4; do
+    check "planted: screen $n is a new whole file" \
+        sh -c "[ -f '$dir/screen-$n.png' ] && [ ! -L '$dir/screen-$n.png' ] &&
+               cmp -s '$dir/screen-$n.png' '$work/reference/screen-$n.png'"
+done
+check "planted: nothing else in the folder" \
+    test "$(listing "$dir")" = "screen-1.png screen-2.png screen-3.png screen-4.png "
 
 finish_checks

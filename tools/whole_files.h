@@ -1,0 +1,28 @@
+// Writing a set of files into one folder as a whole: all of them or none.
+#pragma once
+
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace vantorel {
+
+// Writes one file's contents into an open stream; false with a reason.
+using ContentWriter = std::function<bool(std::FILE* file, std::string* reason)>;
+
+struct WholeFile {
+    std::string name; // within the folder
+    ContentWriter write;
+};
+
+// Each file goes first to a new temporary in dir with an unpredictable name,
+// created exclusively (so never through a planted link, FIFO or device), and
+// is synced to disk. Only when every one is written are they renamed over
+// their names; until then the folder's old files stay as they were. On
+// failure every temporary is removed and *error is one line naming the file
+// and the system's reason. With create_dir, a missing dir is created first.
+bool write_whole_files(const std::string& dir, const std::vector<WholeFile>& files, bool create_dir,
+                       std::string* error);
+
+} // namespace vantorel
