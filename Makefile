@@ -70,7 +70,7 @@ fuzz: test-deps
 	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 \
 	  -DVANTOREL_FUZZ=ON -DVANTOREL_DESKTOP=OFF -DVANTOREL_TESTS=OFF
-	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_keys fuzz_graphics
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_keys fuzz_graphics fuzz_args
 	./fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
 # Benchmarks of the model, the screens and whole headless passes, in the

@@ -1,5 +1,5 @@
 #!/bin/bash
-# Runs both fuzzers for a bounded time each, from the seed corpus and what
+# Runs each fuzzer for a bounded time each, from the seed corpus and what
 # earlier runs in the same build folder found.
 # Usage: fuzz/run.sh BUILD_DIR SECONDS
 set -u
@@ -8,7 +8,7 @@ seconds=${2:?usage: run.sh BUILD_DIR SECONDS}
 here=$(cd "$(dirname "$0")" && pwd)
 
 failed=0
-for name in keys graphics; do
+for name in keys graphics args; do
     corpus="$build/fuzz/corpus-$name"
     log="$build/fuzz/$name.log"
     mkdir -p "$corpus"

@@ -14,7 +14,7 @@ if [ "${1:-}" = "--print" ]; then
     shift
 fi
 
-packages="cmake g++ make pkg-config libsdl2-dev libcli11-dev libpng-dev hershey-fonts-data libgif-dev librsvg2-dev"
+packages="cmake g++ make pkg-config libsdl2-dev libcli11-dev libpng-dev hershey-fonts-data libgif-dev librsvg2-dev fonts-dejavu-core"
 # Man pages are written with scdoc; CPack's Debian package reads its library
 # dependencies with dpkg-shlibdeps.
 packaging="scdoc dpkg-dev file"
@@ -30,7 +30,7 @@ test)
 web)
     # The page (emcc needs node-acorn for its JavaScript optimiser) and its
     # test in a headless browser; a native build draws the reference screens.
-    packages="cmake g++ make pkg-config libpng-dev libcli11-dev libgif-dev librsvg2-dev hershey-fonts-data emscripten node-acorn chromium"
+    packages="cmake g++ make pkg-config libpng-dev libcli11-dev libgif-dev librsvg2-dev fonts-dejavu-core hershey-fonts-data emscripten node-acorn chromium"
     command -v node >/dev/null || packages="$packages nodejs"
     command -v npm >/dev/null || packages="$packages npm"
     ;;

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-"""vantorel-report's CSV and JSON read back by Python's own parsers, every
-exact figure checked against the lossless-line formulas worked out here.
+"""vantorel-report's CSV, JSON and Smith chart SVG read back by Python's own
+parsers, every exact figure and every point of the chart checked against the
+lossless-line formulas worked out here.
 
 Usage: report_formats_test.py VANTOREL_REPORT
 """
@@ -10,8 +11,11 @@ import io
 import json
 import math
 import re
+import os
 import subprocess
 import sys
+import tempfile
+import xml.etree.ElementTree as ElementTree
 
 REPORT = sys.argv[1]
 LINES = [  # (z0, load)
@@ -138,6 +142,30 @@ for z0_text, load in LINES:
     minima = exact["voltage_minima_wavelengths"]
     check(len(minima) == (0 if abs(gamma) == 0 else 2), f"{where}: minima {minima}")
     check(all(0 <= m < 1 for m in minima) and minima == sorted(minima), f"{where}: minima {minima}")
+
+# The Smith chart: each point where its reflection coefficient puts it, in
+# the chart's own coordinates, and all of them on the VSWR circle.
+SVG = "{http://www.w3.org/2000/svg}"
+with tempfile.TemporaryDirectory() as folder:
+    for z0_text, load in LINES:
+        where = f"--z0 {z0_text} --load {load} --smith"
+        path = os.path.join(folder, "chart.svg")
+        check(run("--z0", z0_text, "--load", load, "--smith", path) == "", f"{where}: printed a table")
+        circles = {c.get("id"): c for c in ElementTree.parse(path).getroot().iter(SVG + "circle")}
+        chart = circles["chart"]
+        cx, cy, radius = (float(chart.get(a)) for a in ("cx", "cy", "r"))
+        gamma = expected(float(z0_text), load)[0]
+        for k in range(9):
+            # Position k lies (8 - k) / 8 wavelengths from the load: gamma
+            # turns back by 4 pi d there.
+            turned = gamma * cmath.exp(-4j * math.pi * (8 - k) / 8)
+            point = circles[f"position-{k}"]
+            x, y = float(point.get("cx")), float(point.get("cy"))
+            check(abs(x - (cx + radius * turned.real)) < 2e-3 and abs(y - (cy - radius * turned.imag)) < 2e-3,
+                  f"{where}: position {k} at ({x}, {y}), gamma {turned}")
+        check(abs(float(circles["vswr"].get("r")) - radius * abs(gamma)) < 2e-3, f"{where}: VSWR circle")
+        load_point = circles["load"]
+        check(abs(float(load_point.get("cx")) - (cx + radius * gamma.real)) < 2e-3, f"{where}: load point")
 
 for failure in failures:
     print("FAIL", failure)

@@ -2,12 +2,12 @@
 // replaced as a set, never written through what someone planted in the folder.
 #include "model/line_state.h"
 #include "platform/headless/headless.h"
+#include "tests/support/report_files.h"
 #include "tools/report_args.h"
 #include "tools/report_screens.h"
 #include "tools/report_values.h"
 
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -26,13 +26,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-fs::path fresh_dir(const char* name) {
-    fs::path dir =
-        fs::path(::testing::TempDir()) / (std::string(name) + "_" + std::to_string(getpid()));
-    fs::remove_all(dir);
-    return dir;
-}
-
 std::string contents(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream out;
@@ -48,29 +41,9 @@ std::set<std::string> names_in(const fs::path& dir) {
     return names;
 }
 
-// Decodes a PNG to 8-bit palette indices; empty on any failure.
-struct Decoded {
-    unsigned width = 0;
-    unsigned height = 0;
-    std::vector<png_byte> pixels;
-};
-
-Decoded decode(const fs::path& path) {
-    Decoded out;
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (png_image_begin_read_from_file(&image, path.c_str()) == 0) {
-        return out;
-    }
-    image.format = PNG_FORMAT_GRAY; // one byte per pixel is enough to compare blocks
-    out.pixels.resize(PNG_IMAGE_SIZE(image));
-    if (png_image_finish_read(&image, nullptr, out.pixels.data(), 0, nullptr) == 0) {
-        out.pixels.clear();
-        return out;
-    }
-    out.width = image.width;
-    out.height = image.height;
-    return out;
+// One byte per pixel is enough to compare blocks of pixels.
+DecodedPng decode(const fs::path& path) {
+    return decode_png(path, PNG_FORMAT_GRAY);
 }
 
 void analyse(std::int16_t kind) {
@@ -88,7 +61,7 @@ TEST(ReportScreensTest, WritesFourWholePngsIntoANewFolder) {
                                                     "screen-4.png"}))
         << "no temporary or extra file is left";
     for (int n = 1; n <= 4; n++) {
-        const Decoded png = decode(dir / ("screen-" + std::to_string(n) + ".png"));
+        const DecodedPng png = decode(dir / ("screen-" + std::to_string(n) + ".png"));
         EXPECT_EQ(png.width, 640U);
         EXPECT_EQ(png.height, 480U);
     }
@@ -111,8 +84,8 @@ TEST(ReportScreensTest, ScaleRepeatsEachPixelAndNameSetsThePrefix) {
     EXPECT_EQ(names_in(dir).size(), 8U);
     for (int n = 1; n <= 4; n++) {
         SCOPED_TRACE(n);
-        const Decoded small = decode(dir / ("one-" + std::to_string(n) + ".png"));
-        const Decoded large = decode(dir / ("slide-" + std::to_string(n) + ".png"));
+        const DecodedPng small = decode(dir / ("one-" + std::to_string(n) + ".png"));
+        const DecodedPng large = decode(dir / ("slide-" + std::to_string(n) + ".png"));
         ASSERT_EQ(large.width, 3 * 640U);
         ASSERT_EQ(large.height, 3 * 480U);
         // Every pixel of the scaled screen is its source pixel: nothing smoothed.

@@ -1,5 +1,6 @@
 #include "tools/report_format.h"
 
+#include "figures/text_append.h"
 #include "model/analysis.h"
 #include "model/exact_line.h"
 #include "model/line_state.h"
@@ -7,7 +8,6 @@
 
 #include <cmath>
 #include <complex>
-#include <cstdarg>
 #include <cstdio>
 #include <utility>
 
@@ -34,19 +34,6 @@ const RowName PHASOR_ROWS[TABLE_ROWS] = {
 const char* const TABLE_ROW_NAMES[TABLE_ROWS] = {
     "V_INCIDENT", "V_REFLECTED", "V_TOTAL", "I_INCIDENT", "I_REFLECTED", "I_TOTAL", "IMPEDANCE"};
 
-__attribute__((format(printf, 2, 3))) void appendf(std::string& out, const char* format, ...) {
-    char buffer[512];
-    va_list args;
-    va_start(args, format);
-    const int length = std::vsnprintf(buffer, sizeof buffer, format, args);
-    va_end(args);
-    if (length > 0) {
-        out.append(buffer, static_cast<std::size_t>(length) < sizeof buffer
-                               ? static_cast<std::size_t>(length)
-                               : sizeof buffer - 1);
-    }
-}
-
 // Keeps "-0.00" out of the output: values that print as zero are zero.
 double tidy(double value, double resolution) {
     return std::fabs(value) < resolution ? 0.0 : value;
@@ -68,7 +55,7 @@ std::string number(double value, int digits, const char* infinite = "null") {
         return infinite;
     }
     std::string out;
-    appendf(out, "%.*g", digits, tidy(value, 1e-300));
+    append_format(out, "%.*g", digits, tidy(value, 1e-300));
     return out;
 }
 
@@ -93,7 +80,7 @@ double exact_part(double part, std::complex<double> whole) {
 // Whole numbers as such, other values in as few digits as they need.
 std::string ohms_value(double ohms) {
     std::string out;
-    appendf(out, "%.10g", ohms);
+    append_format(out, "%.10g", ohms);
     return out;
 }
 
@@ -110,8 +97,8 @@ std::string ohms_text(const ExactLine& line, int position) {
     const std::complex<double> z = line.zin[position];
     const double reactance = tidy(z.imag(), 0.005);
     std::string out;
-    appendf(out, "%10.2f %c j%.2f", tidy(z.real(), 0.005), reactance < 0.0 ? '-' : '+',
-            std::fabs(reactance));
+    append_format(out, "%10.2f %c j%.2f", tidy(z.real(), 0.005), reactance < 0.0 ? '-' : '+',
+                  std::fabs(reactance));
     return out;
 }
 
@@ -124,18 +111,18 @@ void trim_line(std::string& out) {
 
 // Three phasor rows side by side, one line per position.
 void append_phasor_section(std::string& out, const char* title, const int rows[3]) {
-    appendf(out, "%s\n%s", title, POSITION_HEADING);
+    append_format(out, "%s\n%s", title, POSITION_HEADING);
     for (int r = 0; r < 3; ++r) {
-        appendf(out, "%s%-25s", COLUMN_GAP, PHASOR_ROWS[rows[r]].label);
+        append_format(out, "%s%-25s", COLUMN_GAP, PHASOR_ROWS[rows[r]].label);
     }
     trim_line(out);
     out += "\n";
     for (int k = 0; k < LINE_POSITIONS; ++k) {
-        appendf(out, POSITION_FORMAT, k, eighths_from_load(k));
+        append_format(out, POSITION_FORMAT, k, eighths_from_load(k));
         for (int r = 0; r < 3; ++r) {
             const PolarValue value = phasor_table[rows[r]][k];
-            appendf(out, "%s%7.4f @ %6.2f [%2d %3d]", COLUMN_GAP, value.magnitude, value.angle,
-                    plot_table[rows[r]][2 * k], plot_table[rows[r]][2 * k + 1]);
+            append_format(out, "%s%7.4f @ %6.2f [%2d %3d]", COLUMN_GAP, value.magnitude,
+                          value.angle, plot_table[rows[r]][2 * k], plot_table[rows[r]][2 * k + 1]);
         }
         out += "\n";
     }
@@ -144,11 +131,11 @@ void append_phasor_section(std::string& out, const char* title, const int rows[3
 
 void append_extreme_text(std::string& out, const char* name, const EnvelopeExtreme& extreme,
                          bool flat) {
-    appendf(out, "  %s %8.4f (%.4f x incident)", name, extreme.value,
-            extreme.value / (2.0 * phasor_table[V_INCIDENT][0].magnitude));
+    append_format(out, "  %s %8.4f (%.4f x incident)", name, extreme.value,
+                  extreme.value / (2.0 * phasor_table[V_INCIDENT][0].magnitude));
     if (!flat) {
-        appendf(out, " at %.4f and %.4f wavelengths from the load",
-                extreme.wavelengths_from_load[0], extreme.wavelengths_from_load[1]);
+        append_format(out, " at %.4f and %.4f wavelengths from the load",
+                      extreme.wavelengths_from_load[0], extreme.wavelengths_from_load[1]);
     }
     out += "\n";
 }
@@ -169,31 +156,24 @@ void append_json_extreme(std::string& out, const char* name, const EnvelopeExtre
     out += "]}";
 }
 
-// From the options, not the line state: the state holds the load in single
-// precision, which would round a decimal such as 0.001.
-ExactLine exact_report_line(const ReportOptions& options) {
-    return exact_line(options.char_impedance, options.load_kind, options.load_real,
-                      options.load_imag);
-}
-
 void append_exact_text(std::string& out, const ExactLine& line) {
     out += "Exact figures, in double precision from the lossless-line formulas\n";
-    appendf(out, "Reflection coefficient  %.4f at %.2f degrees\n", line.gamma_magnitude,
-            shown_angle(line.gamma_angle));
+    append_format(out, "Reflection coefficient  %.4f at %.2f degrees\n", line.gamma_magnitude,
+                  shown_angle(line.gamma_angle));
     if (std::isinf(line.vswr)) {
         out += "VSWR                    infinite\n";
     } else {
-        appendf(out, "VSWR                    %.4f\n", line.vswr);
+        append_format(out, "VSWR                    %.4f\n", line.vswr);
     }
     if (std::isinf(line.return_loss_db)) {
         out += "Return loss             infinite (no reflection)\n";
     } else {
-        appendf(out, "Return loss             %.2f dB\n", tidy(line.return_loss_db, 0.005));
+        append_format(out, "Return loss             %.2f dB\n", tidy(line.return_loss_db, 0.005));
     }
     if (std::isinf(line.mismatch_loss_db)) {
         out += "Mismatch loss           infinite (nothing reaches the load)\n";
     } else {
-        appendf(out, "Mismatch loss           %.2f dB\n", tidy(line.mismatch_loss_db, 0.005));
+        append_format(out, "Mismatch loss           %.2f dB\n", tidy(line.mismatch_loss_db, 0.005));
     }
     const struct {
         const char* name;
@@ -203,10 +183,10 @@ void append_exact_text(std::string& out, const ExactLine& line) {
                     {"Voltage maxima          ", line.voltage_maxima, line.maxima_count}};
     for (const auto& extreme : extremes) {
         if (extreme.count == 0) {
-            appendf(out, "%snone: the voltage is the same all along\n", extreme.name);
+            append_format(out, "%snone: the voltage is the same all along\n", extreme.name);
         } else {
-            appendf(out, "%s%.4f and %.4f wavelengths from the load\n", extreme.name, extreme.at[0],
-                    extreme.at[1]);
+            append_format(out, "%s%.4f and %.4f wavelengths from the load\n", extreme.name,
+                          extreme.at[0], extreme.at[1]);
         }
     }
 }
@@ -284,13 +264,14 @@ std::string format_text(const ReportOptions& options) {
     const EnvelopeFigures envelope = envelope_figures();
     const PolarValue gamma = reflection_coefficient();
     std::string out;
-    appendf(out, "Line %s ohms, load %s%s, one wavelength seen at nine points\n\n",
-            ohms_value(options.char_impedance).c_str(), load_text(options).c_str(),
-            options.load_kind == LOAD_USER ? " ohms" : "");
+    append_format(out, "Line %s ohms, load %s%s, one wavelength seen at nine points\n\n",
+                  ohms_value(options.char_impedance).c_str(), load_text(options).c_str(),
+                  options.load_kind == LOAD_USER ? " ohms" : "");
     append_exact_text(out, line);
 
     out += "\nThe program's figures, in single precision as its screens draw them\n";
-    appendf(out, "Reflection coefficient  %.4f @ %.2f degrees\n", gamma.magnitude, gamma.angle);
+    append_format(out, "Reflection coefficient  %.4f @ %.2f degrees\n", gamma.magnitude,
+                  gamma.angle);
     out += "Phasors are lengths in pixels (incident 28) @ angles in degrees, with the plotted\n"
            "values in brackets. Distances from the load are in eighths of a wavelength.\n\n";
 
@@ -299,14 +280,14 @@ std::string format_text(const ReportOptions& options) {
     append_phasor_section(out, "Voltage", voltage_rows);
     append_phasor_section(out, "Current", current_rows);
 
-    appendf(out, "Impedance toward the load\n%s%s%-31s%sexact ohms\n", POSITION_HEADING, COLUMN_GAP,
-            "scaled for drawing", COLUMN_GAP);
+    append_format(out, "Impedance toward the load\n%s%s%-31s%sexact ohms\n", POSITION_HEADING,
+                  COLUMN_GAP, "scaled for drawing", COLUMN_GAP);
     for (int k = 0; k < LINE_POSITIONS; ++k) {
         const PolarValue value = phasor_table[IMPEDANCE][k];
-        appendf(out, POSITION_FORMAT, k, eighths_from_load(k));
-        appendf(out, "%s%10.4f @ %6.2f [%5d %3d]%s%s\n", COLUMN_GAP, value.magnitude, value.angle,
-                plot_table[IMPEDANCE][2 * k], plot_table[IMPEDANCE][2 * k + 1], COLUMN_GAP,
-                ohms_text(line, k).c_str());
+        append_format(out, POSITION_FORMAT, k, eighths_from_load(k));
+        append_format(out, "%s%10.4f @ %6.2f [%5d %3d]%s%s\n", COLUMN_GAP, value.magnitude,
+                      value.angle, plot_table[IMPEDANCE][2 * k], plot_table[IMPEDANCE][2 * k + 1],
+                      COLUMN_GAP, ohms_text(line, k).c_str());
     }
     out += "\nStanding-wave envelope: twice the total voltage in pixels, 480 samples\n";
     append_extreme_text(out, "minimum", envelope.minimum, envelope.flat);
@@ -335,7 +316,7 @@ std::string format_csv(const ReportOptions& options) {
         (user ? exact(options.load_real) + "," + exact(options.load_imag) : std::string(","));
     const std::string exact_cells = csv_exact_line_cells(line);
     for (int k = 0; k < LINE_POSITIONS; ++k) {
-        appendf(out, "%d,%d", k, eighths_from_load(k));
+        append_format(out, "%d,%d", k, eighths_from_load(k));
         out += line_cells;
         for (const RowName& row : PHASOR_ROWS) {
             const PolarValue value = phasor_table[row.row][k];
@@ -343,7 +324,8 @@ std::string format_csv(const ReportOptions& options) {
                    number(value.angle, FLOAT_DIGITS);
         }
         for (const RowName& row : PHASOR_ROWS) {
-            appendf(out, ",%d,%d", plot_table[row.row][2 * k], plot_table[row.row][2 * k + 1]);
+            append_format(out, ",%d,%d", plot_table[row.row][2 * k],
+                          plot_table[row.row][2 * k + 1]);
         }
         out += exact_cells;
         if (line.zin_infinite[k]) {
@@ -379,16 +361,16 @@ std::string format_json(const ReportOptions& options) {
 
     out += ",\n  \"positions\": [";
     for (int k = 0; k < LINE_POSITIONS; ++k) {
-        appendf(out, "%s\n    {\"position\": %d, \"eighths_from_load\": %d", k == 0 ? "" : ",", k,
-                eighths_from_load(k));
+        append_format(out, "%s\n    {\"position\": %d, \"eighths_from_load\": %d",
+                      k == 0 ? "" : ",", k, eighths_from_load(k));
         for (const RowName& row : PHASOR_ROWS) {
             out += std::string(", \"") + row.key + "\": ";
             append_json_phasor(out, phasor_table[row.row][k]);
         }
         out += ", \"plot\": {";
         for (int r = 0; r < TABLE_ROWS; ++r) {
-            appendf(out, "%s\"%s\": [%d, %d]", r == 0 ? "" : ", ", PHASOR_ROWS[r].key,
-                    plot_table[r][2 * k], plot_table[r][2 * k + 1]);
+            append_format(out, "%s\"%s\": [%d, %d]", r == 0 ? "" : ", ", PHASOR_ROWS[r].key,
+                          plot_table[r][2 * k], plot_table[r][2 * k + 1]);
         }
         out += "}}";
     }
@@ -402,7 +384,7 @@ std::string format_json(const ReportOptions& options) {
 
     out += "  \"phasor_table_rows\": [";
     for (int r = 0; r < TABLE_ROWS; ++r) {
-        appendf(out, "%s\"%s\"", r == 0 ? "" : ", ", TABLE_ROW_NAMES[r]);
+        append_format(out, "%s\"%s\"", r == 0 ? "" : ", ", TABLE_ROW_NAMES[r]);
     }
     out += "],\n  \"phasor_table\": [";
     for (int r = 0; r < TABLE_ROWS; ++r) {
@@ -417,7 +399,7 @@ std::string format_json(const ReportOptions& options) {
     for (int r = 0; r < TABLE_ROWS; ++r) {
         out += r == 0 ? "\n    [" : ",\n    [";
         for (int c = 0; c < PLOT_COLUMNS; ++c) {
-            appendf(out, "%s%d", c == 0 ? "" : ", ", plot_table[r][c]);
+            append_format(out, "%s%d", c == 0 ? "" : ", ", plot_table[r][c]);
         }
         out += "]";
     }
@@ -427,7 +409,7 @@ std::string format_json(const ReportOptions& options) {
     }
     out += "],\n  \"swr_plot\": [";
     for (int i = 0; i < ENVELOPE_SAMPLES; ++i) {
-        appendf(out, "%s%d", i == 0 ? "" : ", ", swr_plot[i]);
+        append_format(out, "%s%d", i == 0 ? "" : ", ", swr_plot[i]);
     }
     out += "]\n}\n";
     return out;

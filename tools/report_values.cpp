@@ -25,6 +25,11 @@ void run_report_analysis(const ReportOptions& options) {
     analyse_line();
 }
 
+ExactLine exact_report_line(const ReportOptions& options) {
+    return exact_line(options.char_impedance, options.load_kind, options.load_real,
+                      options.load_imag);
+}
+
 EnvelopeFigures envelope_figures() {
     int lowest = 0;
     int highest = 0;

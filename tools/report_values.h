@@ -1,6 +1,7 @@
 // The program's own figures that vantorel-report shows beside the exact ones.
 #pragma once
 
+#include "model/exact_line.h"
 #include "model/line_state.h"
 #include "tools/report_args.h"
 
@@ -8,6 +9,11 @@ namespace vantorel {
 
 // Writes the line state from the options and runs the analysis.
 void run_report_analysis(const ReportOptions& options);
+
+// The exact figures of the line the options name. They come from the
+// options, not the line state, which holds the load in single precision and
+// would round a decimal such as 0.001.
+ExactLine exact_report_line(const ReportOptions& options);
 
 struct EnvelopeExtreme {
     float value;                     // an swr_samples value, twice |V total| in pixels

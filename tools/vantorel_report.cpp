@@ -3,6 +3,7 @@
 #include "tools/report_args.h"
 #include "tools/report_format.h"
 #include "tools/report_screens.h"
+#include "tools/report_smith.h"
 #include "tools/report_values.h"
 
 #include <cerrno>
@@ -39,6 +40,9 @@ int main(int argc, char** argv) {
         if (!options.screens_dir.empty() &&
             !vantorel::write_report_screens(options.screens_dir, options.name, options.scale,
                                             &error)) {
+            return write_failed(error);
+        }
+        if (!options.smith_file.empty() && !vantorel::write_report_smith(options, &error)) {
             return write_failed(error);
         }
         if (vantorel::prints_table(options)) {

@@ -1,0 +1,33 @@
+// The Smith chart of a line: the normalised impedance chart with its
+// resistance and reactance circles, the VSWR circle, the load and the nine
+// points of the result screens, as SVG text.
+//
+// Every point sits where its reflection coefficient puts it: x = cx + r Re(G),
+// y = cy - r Im(G), with the outer circle <circle id="chart" cx cy r> and the
+// points <circle id="position-K" cx cy> for K = 0 to 8 (8 is the load).
+#pragma once
+
+#include "model/exact_line.h"
+
+#include <complex>
+#include <string>
+
+namespace vantorel {
+
+struct SmithOptions {
+    int size = 520;     // width and height of the drawing, in SVG units (pixels)
+    bool labels = true; // circle values, point numbers, axis labels and caption
+};
+
+// The chart's centre and radius in the drawing, and where a reflection
+// coefficient lies on it.
+struct SmithGeometry {
+    double cx, cy, radius;
+};
+SmithGeometry smith_geometry(const SmithOptions& options);
+void smith_point(const SmithGeometry& geometry, std::complex<double> gamma, double* x, double* y);
+
+// A whole SVG document.
+std::string smith_chart_svg(const ExactLine& line, const SmithOptions& options);
+
+} // namespace vantorel

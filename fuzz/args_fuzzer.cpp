@@ -1,0 +1,107 @@
+// Argument fuzzer for vantorel-report: every command line either parses into
+// options inside their ranges, whose report can be formatted in all three
+// formats with finite exact figures, or fails with one printable line that
+// names the program (which the tool prints with status 2).
+//
+// Input: the arguments, separated by NUL bytes.
+#include "model/exact_line.h"
+#include "model/line_state.h"
+#include "tools/report_args.h"
+#include "tools/report_format.h"
+#include "tools/report_values.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace vantorel::fuzz {
+
+namespace {
+
+constexpr std::size_t MAX_ARGS = 24;
+constexpr std::size_t MAX_MESSAGE = 400;
+
+void fail(const char* what, const std::string& detail) {
+    std::fprintf(stderr, "fuzz_args: %s: %s\n", what, shown_value(detail, 300).c_str());
+    std::abort();
+}
+
+void check_error(const ParsedArgs& parsed) {
+    const std::string& error = parsed.error;
+    if (error.rfind("vantorel-report: ", 0) != 0) {
+        fail("message without the program's name", error);
+    }
+    if (error.size() > MAX_MESSAGE) {
+        fail("message too long", error);
+    }
+    for (const char c : error) {
+        if (c < 0x20 || c >= 0x7f) {
+            fail("control or raw byte in the message", error);
+        }
+    }
+}
+
+void check_options(const ReportOptions& o) {
+    const bool kind_ok =
+        o.load_kind == LOAD_USER || o.load_kind == LOAD_OPEN || o.load_kind == LOAD_SHORT;
+    const bool z0_ok = o.char_impedance >= 1 && o.char_impedance <= REPORT_VALUE_LIMIT;
+    const bool load_ok =
+        o.load_kind != LOAD_USER ||
+        (o.load_real >= 0 && o.load_real <= REPORT_VALUE_LIMIT &&
+         std::fabs(o.load_imag) <= REPORT_VALUE_LIMIT && (o.load_real != 0 || o.load_imag != 0));
+    const bool files_ok = o.scale >= 1 && o.scale <= REPORT_SCALE_LIMIT && !o.name.empty() &&
+                          o.name.find('/') == std::string::npos;
+    if (!kind_ok || !z0_ok || !load_ok || !files_ok) {
+        fail("options out of range", load_text(o));
+    }
+    const ExactLine line = exact_report_line(o);
+    bool finite = std::isfinite(line.gamma_magnitude) && line.gamma_magnitude <= 1.0 &&
+                  line.gamma_angle > -180.0 && line.gamma_angle <= 180.0;
+    for (int k = 0; k < LINE_POSITIONS; ++k) {
+        finite = finite && std::isfinite(std::abs(line.zin[k]));
+    }
+    if (!finite) {
+        fail("exact figures not finite", load_text(o));
+    }
+    ReportOptions each = o;
+    run_report_analysis(each);
+    for (const ReportFormat format : {ReportFormat::TEXT, ReportFormat::CSV, ReportFormat::JSON}) {
+        each.format = format;
+        const std::string out = format_report(each);
+        if (out.empty() || out.find("nan") != std::string::npos ||
+            (out.find("inf") != std::string::npos && format != ReportFormat::TEXT)) {
+            fail("report holds a non-number", load_text(o));
+        }
+    }
+}
+
+} // namespace
+
+} // namespace vantorel::fuzz
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    std::vector<std::string> args(1);
+    for (std::size_t i = 0; i < size; ++i) {
+        if (data[i] == 0) {
+            if (args.size() == vantorel::fuzz::MAX_ARGS) {
+                break;
+            }
+            args.emplace_back();
+        } else {
+            args.back().push_back(static_cast<char>(data[i]));
+        }
+    }
+    if (size == 0) {
+        args.clear();
+    }
+    const vantorel::ParsedArgs parsed = vantorel::parse_report_args(args);
+    if (parsed.ok) {
+        vantorel::fuzz::check_options(parsed.options);
+    } else {
+        vantorel::fuzz::check_error(parsed);
+    }
+    return 0;
+}

@@ -1,0 +1,15 @@
+// Writes the Smith chart of the line the options name.
+#pragma once
+
+#include "tools/report_args.h"
+
+#include <string>
+
+namespace vantorel {
+
+// An SVG at options.smith_file, or a PNG when its name ends in .png, written
+// whole through a temporary beside it. On failure returns false with a
+// one-line reason; the folder is left as it was.
+bool write_report_smith(const ReportOptions& options, std::string* error);
+
+} // namespace vantorel
