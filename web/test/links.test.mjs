@@ -58,6 +58,8 @@ describe("links to a line", () => {
     ["load=20+j130&screen=2", ["--load", "20+j130"], 2],
     ["z0=007&load=1-j32767", ["--z0", "7", "--load", "1-j32767"], 1],
     ["screen=2", [], 2],
+    // The longest answers, more keys than the program's keyboard buffer holds.
+    ["z0=32767&load=32767-j32767&screen=4", ["--z0", "32767", "--load", "32767-j32767"], 4],
   ];
   for (const [query, args, screen] of cases) {
     test(`?${query} shows screen ${screen} of its line`, async () => {

@@ -124,8 +124,9 @@ function installProbe() {
       }
       return { count, x: first % 640, y: Math.floor(first / 640) };
     },
-    // Where the enlarged copy that is shown (#view, k x k blocks) differs
-    // from the program's canvas; null while the canvas itself is shown.
+    // How many device pixels of the enlarged copy on show (#view, k x k
+    // blocks) differ from the program's canvas; null while the canvas itself
+    // is shown.
     viewDifferences() {
       const k = window.vantorelView.blocks();
       if (k === 0) return null;
@@ -133,11 +134,12 @@ function installProbe() {
       const view = document.getElementById("view");
       const actual = view.getContext("2d").getImageData(0, 0, view.width, view.height).data;
       const expected = screen.getContext("2d").getImageData(0, 0, 640, 480).data;
+      // Every device pixel of the copy, against the screen pixel it enlarges.
       let count = 0;
-      for (let y = 0; y < 480; y++) {
-        for (let x = 0; x < 640; x++) {
-          const at = ((y * k + (k >> 1)) * view.width + x * k + (k >> 1)) * 4;
-          const from = (y * 640 + x) * 4;
+      for (let vy = 0; vy < view.height; vy++) {
+        for (let vx = 0; vx < view.width; vx++) {
+          const at = (vy * view.width + vx) * 4;
+          const from = (Math.floor(vy / k) * 640 + Math.floor(vx / k)) * 4;
           if (actual[at] !== expected[from] || actual[at + 1] !== expected[from + 1] || actual[at + 2] !== expected[from + 2]) count++;
         }
       }

@@ -74,7 +74,12 @@ describe("on a phone", () => {
 
     await tapKeys(page, ["Enter"]);
     await waitForStage(page, STAGE.questions);
-    await tapKeys(page, ["Y", "7", "5", "Enter", "Y", "U", "2", "0", "Enter", "−", "1", "3", "0", "Enter"]);
+    await tapKeys(page, ["Y", "7", "5"]);
+    // The wheel and the echo are drawn a little at a time, and the copy on
+    // show follows each piece.
+    await page.waitForFunction(() => /Typed so far: 75$/.test(document.getElementById("panel-now").textContent));
+    await expectViewMatches(page);
+    await tapKeys(page, ["Enter", "Y", "U", "2", "0", "Enter", "−", "1", "3", "0", "Enter"]);
     await waitForStage(page, STAGE.result, 1);
     await expectScreen(page, "line-1");
     // At three device pixels to the CSS pixel, 390 CSS pixels are no whole
