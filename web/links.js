@@ -148,6 +148,7 @@
   if (problems.length > 0) {
     notice.textContent = `This link cannot be followed: ${problems.join("; ")}. Vantorel starts as usual.`;
     notice.hidden = false;
+    page.fit();
   } else if (link.used) {
     follow(link);
   }

@@ -290,6 +290,10 @@
     },
   };
 
+  if (typeof WebAssembly !== "object") {
+    failed("this browser cannot run WebAssembly, which Vantorel needs; a current browser can.");
+  }
+
   // Without a 2D context the program's graphics start-up fails and says so.
   if (context !== null) {
     context.fillStyle = "#000";

@@ -14,7 +14,7 @@
   const HEIGHT = 480;
   // A whole scale is taken when it fills at least this share of the room.
   const WHOLE_SCALE_SHARE = 0.9;
-  // Below the canvas, what must stay in sight with it.
+  // Space kept free under what must stay in sight with the canvas.
   const MARGIN = 16;
 
   const screen = page.canvas;
@@ -55,10 +55,15 @@
 
   function roomSize() {
     if (document.fullscreenElement === stage) return [window.innerWidth, window.innerHeight];
-    let below = MARGIN;
-    for (const bar of document.querySelectorAll("[data-fit-below]")) below += bar.offsetHeight;
+    // What is above the canvas, and what must stay in sight under it (a
+    // key pad beside it, on a phone held sideways, is not under it).
+    const top = room.getBoundingClientRect().top;
+    let used = top + window.scrollY + MARGIN;
+    for (const bar of document.querySelectorAll("[data-fit-below]")) {
+      if (bar.getBoundingClientRect().top > top + 1) used += bar.offsetHeight;
+    }
     // Never so small that the picture is lost.
-    return [room.clientWidth || document.documentElement.clientWidth, Math.max(HEIGHT / 4, window.innerHeight - below)];
+    return [room.clientWidth || document.documentElement.clientWidth, Math.max(HEIGHT / 4, window.innerHeight - used)];
   }
 
   function fit() {
