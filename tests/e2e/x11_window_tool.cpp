@@ -8,9 +8,9 @@
 //       the colour;
 //   x11_window_tool compare WINDOW PICTURE.png X Y W H
 //       checks that the window shows the picture scaled to W x H at X, Y on
-//       black, sharply: a window pixel over one colour of the picture shows
-//       exactly that colour, one over an edge a colour between those it
-//       covers; prints the number of pixels that are not so, status 1 if any;
+//       black, each window pixel the area average of the picture under it
+//       (sharp and even at any scale); prints the number of pixels that are
+//       not so, status 1 if any;
 //   x11_window_tool contrast WINDOW
 //       prints the lowest contrast against black (relative luminance) of the
 //       colours the window shows other than black;
@@ -147,15 +147,22 @@ bool read_png(const char* path, int* w, int* h, std::vector<std::uint32_t>* out)
     return true;
 }
 
-// The picture pixels that window pixel d covers when n of them are scaled to
-// size: from d * n / size up to (d + 1) * n / size.
-void covered(int d, int n, int size, int* first, int* last) {
-    *first = static_cast<int>(static_cast<long>(d) * n / size);
-    *last = static_cast<int>((static_cast<long>(d + 1) * n + size - 1) / size) - 1;
-    *last = std::min(*last, n - 1);
+// How much of window pixel d, as a share of it, picture pixel p covers when
+// n picture pixels are scaled to size window pixels.
+double share(int d, int p, int n, int size) {
+    double from = static_cast<double>(d) * n / size;
+    double to = static_cast<double>(d + 1) * n / size;
+    double overlap = std::min(to, p + 1.0) - std::max(from, static_cast<double>(p));
+    return overlap > 0 ? overlap / (to - from) : 0;
 }
 
+// Each window pixel inside the picture's place shows the average of the
+// picture's colours under it, weighted by the area they cover (a whole-number
+// scale gives each window pixel a single picture pixel); outside it, black.
+// A blurred picture spreads colours beyond that, a nearest-neighbour one
+// misses the blend at edges.
 int compare(Display* display, Window window, const char* path, int x, int y, int w, int h) {
+    constexpr int TOLERANCE = 8; // rounding, per channel, out of 255
     int ww = 0, wh = 0, pw = 0, ph = 0;
     std::vector<std::uint32_t> shown, picture;
     if (!read_window(display, window, &ww, &wh, &shown) || !read_png(path, &pw, &ph, &picture)) {
@@ -167,25 +174,25 @@ int compare(Display* display, Window window, const char* path, int x, int y, int
         for (int wx = 0; wx < ww; wx++) {
             std::uint32_t seen = shown[static_cast<std::size_t>(wy) * ww + wx];
             if (wx < x || wx >= x + w || wy < y || wy >= y + h) {
-                wrong += seen != 0; // the border is black
+                wrong += seen != 0;
                 continue;
             }
-            int x0 = 0, x1 = 0, y0 = 0, y1 = 0;
-            covered(wx - x, pw, w, &x0, &x1);
-            covered(wy - y, ph, h, &y0, &y1);
-            bool ok = true;
-            for (int shift = 0; shift <= 16; shift += 8) {
-                unsigned low = 255, high = 0;
-                for (int py = y0; py <= y1; py++) {
-                    for (int px = x0; px <= x1; px++) {
-                        unsigned v =
-                            (picture[static_cast<std::size_t>(py) * pw + px] >> shift) & 255;
-                        low = std::min(low, v);
-                        high = std::max(high, v);
-                    }
+            int dx = wx - x, dy = wy - y;
+            int x0 = static_cast<int>(static_cast<long>(dx) * pw / w);
+            int y0 = static_cast<int>(static_cast<long>(dy) * ph / h);
+            double sum[3] = {0, 0, 0};
+            for (int py = y0; py <= std::min(y0 + 2, ph - 1); py++) {
+                for (int px = x0; px <= std::min(x0 + 2, pw - 1); px++) {
+                    double weight = share(dx, px, pw, w) * share(dy, py, ph, h);
+                    std::uint32_t c = picture[static_cast<std::size_t>(py) * pw + px];
+                    for (int k = 0; k < 3; k++)
+                        sum[k] += weight * ((c >> (8 * k)) & 255);
                 }
-                unsigned v = (seen >> shift) & 255;
-                ok = ok && v >= low && v <= high;
+            }
+            bool ok = true;
+            for (int k = 0; k < 3; k++) {
+                int v = static_cast<int>((seen >> (8 * k)) & 255);
+                ok = ok && std::abs(v - static_cast<int>(std::lround(sum[k]))) <= TOLERANCE;
             }
             wrong += !ok;
         }

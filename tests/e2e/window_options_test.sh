@@ -1,0 +1,233 @@
+#!/bin/bash
+# The window program's options, full screen and scaling, on a virtual X
+# server of a projector's size (1366 x 768) without a window manager:
+#  - --help, --version and a bad option answer without opening a window;
+#  - --fullscreen shows the picture 768 pixels high, sharp, as the headless
+#    host draws it; Esc leaves full screen without reaching the program;
+#    --mute plays no tone where the page prompt beeps;
+#  - F11 pressed many times and held shows the right picture each time, and
+#    SIGTERM still ends the program within 100 ms;
+#  - --contrast shows every colour on black at 4.5:1 or more;
+#  - the title names the line on the result screens, and the icon is set.
+# Usage: window_options_test.sh VANTOREL X11_WINDOW_TOOL KEY_ECHO VANTOREL_REPORT
+set -u
+
+usage="usage: window_options_test.sh VANTOREL X11_WINDOW_TOOL KEY_ECHO VANTOREL_REPORT"
+program=${1:?$usage}
+tool=${2:?$usage}
+key_echo=${3:?$usage}
+report=${4:?$usage}
+LIMIT_MS=100
+
+for needed in Xvfb xdotool; do
+    if ! command -v "$needed" >/dev/null; then
+        echo "window_options_test: $needed is not installed"
+        exit 1
+    fi
+done
+
+here=$(cd "$(dirname "$0")" && pwd)
+. "$here/../lib/checks.sh"
+. "$here/../lib/xvfb.sh"
+window_session
+
+# ---- Answers without a window ----
+
+# Without a display a program that tried to open its window would fail with
+# status 1 and "Graphics error: "; these never try.
+answer() { # answer WHAT STATUS ARGS...: runs without a display
+    local what=$1 expected=$2 status
+    shift 2
+    env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "$program" "$@" >"$work/out" 2>"$work/err"
+    status=$?
+    check "$what: status $expected (got $status)" test "$status" -eq "$expected"
+    check "$what: no window was tried" sh -c "! grep -q 'Graphics error' '$work/out' '$work/err'"
+}
+answer "--help" 0 --help
+check "--help prints the usage on standard output" grep -q '^Usage: vantorel' "$work/out"
+check "--help says nothing on standard error" test ! -s "$work/err"
+answer "--version" 0 --version
+check "--version prints the version ($(head -c 40 "$work/out"))" \
+    grep -qE '^vantorel [0-9]+\.[0-9]+\.[0-9]+$' "$work/out"
+answer "an unknown option" 2 --fullscreen --full-screen
+check "an unknown option is named on one line of standard error ($(head -c 80 "$work/err"))" \
+    sh -c "test \$(wc -l <'$work/err') -eq 1 && grep -q -- \"'--full-screen'\" '$work/err'"
+check "an unknown option prints nothing on standard output" test ! -s "$work/out"
+answer "a stray argument" 2 stray
+check "a stray argument is named on one line of standard error" \
+    sh -c "test \$(wc -l <'$work/err') -eq 1 && grep -q \"'stray'\" '$work/err'"
+
+# ---- The headless host's result screens, for comparison ----
+
+if ! "$report" --screens "$work/reference" >/dev/null 2>"$work/err"; then
+    check "vantorel-report draws the reference screens" false
+    cat "$work/err"
+    finish_checks
+fi
+
+start_xvfb window_options_test 1366x768 || exit 1
+
+window="" # set by start_program
+start_program() { # start_program BINARY ARGS...: starts it and waits for its window
+    "$@" >"$work/out" 2>"$work/err" &
+    app_pid=$!
+    window=""
+    for _ in $(seq 100); do
+        window=$(xdotool search --all --pid "$app_pid" --name '^Vantorel$' 2>/dev/null | head -n 1)
+        [ -n "$window" ] && break
+        sleep 0.1
+    done
+    [ -n "$window" ] && xdotool windowfocus --sync "$window" 2>/dev/null
+    [ -n "$window" ]
+}
+
+keys() { # keys PAUSE KEY...: types the keys into the window, then waits
+    local pause=$1
+    shift
+    xdotool key --clearmodifiers --delay 150 "$@"
+    sleep "$pause"
+}
+
+geometry() { xdotool getwindowgeometry "$window" 2>/dev/null | sed -n 's/.*Geometry: //p'; }
+
+# shows PICTURE X Y W H: the window shows the picture there, sharply scaled
+shows() {
+    mismatched=$("$tool" compare "$window" "$@")
+}
+
+exit_status=""
+elapsed_ms=""
+# term_program: SIGTERM, then waits at most 3 s; sets exit_status, elapsed_ms.
+term_program() {
+    local start end timer first
+    sleep 3 &
+    timer=$!
+    start=$EPOCHREALTIME
+    kill -TERM "$app_pid"
+    wait -n "$app_pid" "$timer"
+    first=$?
+    end=$EPOCHREALTIME
+    if kill -0 "$timer" 2>/dev/null; then
+        exit_status=$first
+        kill "$timer"
+        wait "$timer" 2>/dev/null
+    else
+        kill -KILL "$app_pid" 2>/dev/null
+        wait "$app_pid" 2>/dev/null
+        exit_status="none (still running)"
+    fi
+    app_pid=""
+    elapsed_ms=$(awk -v a="$start" -v b="$end" 'BEGIN { printf "%d", (b - a) * 1000 }')
+}
+
+# ---- --fullscreen --mute: the first result screen, its prompt and Esc ----
+
+export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/audio.raw"
+rm -f "$work/audio.raw"
+if start_program "$program" --fullscreen --mute; then
+    check "--fullscreen covers the 1366 x 768 screen (got $(geometry))" test "$(geometry)" = 1366x768
+    check "the window's icon is 64 x 64 (got $("$tool" icon "$window"))" \
+        test "$("$tool" icon "$window")" = 64x64
+    keys 1.5 x n n # the first result screen, and its prompt starts
+    prompt_start=$EPOCHREALTIME
+    name=$(xdotool getwindowname "$window")
+    check "the title names the line ($name)" test "$name" = "Vantorel: 50 ohm line, load 50+j0 ohm"
+    shows "$work/reference/screen-1.png" 171 0 1024 768
+    check "full screen shows the picture 1024 x 768 in the middle, sharp, as the headless host draws it ($mismatched pixels differ)" \
+        test "$mismatched" = 0
+    keys 0.5 Escape
+    check "Esc leaves full screen (got $(geometry))" test "$(geometry)" = 640x480
+    shows "$work/reference/screen-1.png" 0 0 640 480
+    check "the window shows the picture at its own size after Esc ($mismatched pixels differ)" \
+        test "$mismatched" = 0
+    # An Esc that reached the page prompt would end its hints and beeps.
+    bottom_before=$("$tool" count "$window" FFFF55 0 440 640 40)
+    sleep "$(awk -v s="$prompt_start" -v now="$EPOCHREALTIME" 'BEGIN { w = s + 9.3 - now; print (w > 0 ? w : 0) }')"
+    bottom_after=$("$tool" count "$window" FFFF55 0 440 640 40)
+    check "the prompt's hint still comes after Esc ($bottom_before -> $bottom_after yellow pixels)" \
+        test "$bottom_after" -gt "$bottom_before"
+    sounding=0
+    [ -f "$work/audio.raw" ] && sounding=$(od -An -v -td2 -w2 "$work/audio.raw" | awk '$1 != 0' | wc -l)
+    check "--mute: no tone where the hint beeps ($sounding samples sounded)" test "$sounding" -eq 0
+    term_program
+    check "--fullscreen --mute: exit status 0 after SIGTERM (got $exit_status)" test "$exit_status" = 0
+else
+    check "the window opens with --fullscreen --mute" false
+    sed 's/^/     stderr: /' "$work/err"
+fi
+unset SDL_AUDIODRIVER SDL_DISKAUDIOFILE
+export SDL_AUDIODRIVER=dummy
+
+# ---- F11 many times and held, without a window manager ----
+
+if start_program "$program"; then
+    keys 1.5 x n n
+    xdotool key --clearmodifiers --delay 20 $(printf 'F11 %.0s' $(seq 25))
+    sleep 0.5
+    check "after 25 presses of F11 the window is in full screen (got $(geometry))" \
+        test "$(geometry)" = 1366x768
+    shows "$work/reference/screen-1.png" 171 0 1024 768
+    check "and shows the whole picture, sharp ($mismatched pixels differ)" test "$mismatched" = 0
+    xdotool key --clearmodifiers alt+Return
+    sleep 0.5
+    check "Alt+Enter, the 26th switch, gives the window back (got $(geometry))" \
+        test "$(geometry)" = 640x480
+    shows "$work/reference/screen-1.png" 0 0 640 480
+    check "and the picture at its own size, neither magnified nor cropped ($mismatched pixels differ)" \
+        test "$mismatched" = 0
+    # Held, the key repeats, some 25 times a second; it switches once.
+    xdotool keydown F11
+    sleep 0.3
+    seen=""
+    for _ in $(seq 12); do
+        seen="$seen $(geometry)"
+        sleep 0.15
+    done
+    xdotool keyup F11
+    sleep 0.3
+    check "F11 held for 2 s switches once, to full screen and stays (seen:$seen)" \
+        test "$(echo $seen | tr ' ' '\n' | sort -u)" = 1366x768
+    shows "$work/reference/screen-1.png" 171 0 1024 768
+    check "and shows the picture right ($mismatched pixels differ)" test "$mismatched" = 0
+    xdotool keydown F11
+    sleep 2
+    term_program
+    xdotool keyup F11
+    check "SIGTERM while F11 is held: exit status 0 (got $exit_status)" test "$exit_status" = 0
+    check "SIGTERM while F11 is held: ended within $LIMIT_MS ms (took $elapsed_ms ms)" \
+        test "$elapsed_ms" -le "$LIMIT_MS"
+else
+    check "the window opens" false
+fi
+
+# ---- Esc reaches the program in a window, not in full screen ----
+
+if start_program "$key_echo"; then
+    xdotool key --clearmodifiers --delay 150 F11 Escape a Escape
+    for _ in $(seq 30); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
+    typed=$(tr '\n' ' ' <"$work/out")
+    check "Esc in full screen is kept from the program, in a window it arrives ($typed)" \
+        test "$typed" = "97 27 "
+else
+    check "the key program's window opens" false
+fi
+
+# ---- --contrast on the standing-wave screen ----
+
+if start_program "$program" --contrast; then
+    keys 1 x n n
+    keys 1 space space space
+    lowest=$("$tool" contrast "$window")
+    check "--contrast: every colour on screen 4 stands out from black ($lowest:1)" \
+        awk -v c="$lowest" 'BEGIN { exit !(c >= 4.5) }'
+    keys 0.5 space
+    keys 0.5 y
+    name=$(xdotool getwindowname "$window")
+    check "a new pass's questions give the title back ($name)" test "$name" = Vantorel
+    term_program
+    check "--contrast: exit status 0 after SIGTERM (got $exit_status)" test "$exit_status" = 0
+else
+    check "the window opens with --contrast" false
+fi
+
+finish_checks
