@@ -88,7 +88,7 @@ describe("for a screen reader", () => {
     const columns = {
       1: ["v_incident", "v_reflected", "v_total"],
       2: ["i_incident", "i_reflected", "i_total"],
-      3: ["v_total", "i_total", "impedance", "impedance_ohms"],
+      3: ["v_total", "i_total", "impedance", "zin_ohms"],
       4: ["v_total"],
     };
     const names = {
@@ -107,8 +107,11 @@ describe("for a screen reader", () => {
       assert.equal(rows.length, 9);
       rows.forEach((cells, k) => {
         const want = columns[n].map((name) => {
+          if (name === "zin_ohms") {
+            const value = expected.exact.zin_ohms[k];
+            return `${value.r.toFixed(2)} ${value.x < 0 ? "−" : "+"} j${Math.abs(value.x).toFixed(2)}`;
+          }
           const value = expected.positions[k][name];
-          if (name === "impedance_ohms") return `${value.r.toFixed(2)} ${value.x < 0 ? "−" : "+"} j${Math.abs(value.x).toFixed(2)}`;
           if (n === 4) return value.magnitude.toFixed(2);
           return `${value.magnitude.toFixed(2)} at ${value.angle.toFixed(2)}°`;
         });
@@ -116,10 +119,10 @@ describe("for a screen reader", () => {
       });
     }
     const facts = await page.$$eval("#panel-line dd", (dds) => Object.fromEntries(dds.map((dd) => [dd.dataset.fact, dd.textContent])));
-    assert.equal(facts["Return loss"], `${expected.return_loss_db.toFixed(2)} dB`);
+    assert.equal(facts["Return loss"], `${expected.exact.return_loss_db.toFixed(2)} dB`);
     // The first minimum lies where the reflected wave opposes the incident
     // one: (angle of the reflection + 180°) / 720° wavelengths from the load.
-    const first = ((expected.reflection_coefficient.angle + 180) % 360) / 720;
+    const first = ((expected.exact.gamma.angle_degrees + 360 + 180) % 360) / 720;
     assert.equal(facts["Voltage minima"], `${first.toFixed(4)} λ and ${(first + 0.5).toFixed(4)} λ from the load`);
     assert.equal(facts["Voltage maxima"], `${(first + 0.25).toFixed(4)} λ and ${(first + 0.75).toFixed(4)} λ from the load`);
     await context.close();
