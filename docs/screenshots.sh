@@ -29,3 +29,6 @@ shot result-2 "$to_results\\s{pause 9000}"
 shot result-3 "$to_results\\s\\s{pause 9000}"
 shot result-4 "$to_results\\s\\s\\s{pause 9000}"
 shot the-end "$to_results\\s\\s\\s\\s{pause 1000}"  # "Restart?" a second into its colours
+# An open load: screen 3's markers (X open, O short) and screen 4's nodes.
+shot open-3 'knyo\s\s{pause 9000}'
+shot open-4 'knyo\s\s\s{pause 9000}'
