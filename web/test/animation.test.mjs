@@ -105,6 +105,24 @@ describe("the line in motion", () => {
     await page.click("#animation-step");
     assert.equal((await state(page)).frame, (paused + 1) % 48);
     assert.equal((await state(page)).playing, false);
+    // The wave shown is the program's own total voltage turned by the frame's
+    // time: its height at each position is Re{V total e^(j 2 pi f / 48)}, with
+    // V total from the analysis the panel holds (position k at x = 110 + 60 k,
+    // the axis at y = 222).
+    const drawn = await page.evaluate(() => {
+      const points = document.querySelector("#animation-moving #v-total").getAttribute("points");
+      return {
+        frame: window.vantorelAnimation.state().frame,
+        points: points.split(" ").map((p) => p.split(",").map(Number)),
+        vTotal: window.vantorelPanel.current().analysis.rows.v_total,
+      };
+    });
+    for (let k = 0; k < 9; k++) {
+      const [magnitude, angle] = drawn.vTotal[k];
+      const height = magnitude * Math.cos(((angle + (360 * drawn.frame) / 48) * Math.PI) / 180);
+      const point = drawn.points.find(([x]) => x === 110 + 60 * k);
+      assert.ok(Math.abs(point[1] - (222 - height)) < 0.01, `position ${k}: ${point[1]} against ${222 - height}`);
+    }
     // The shown frame is the figure's moving part: nine phasors over the waves.
     assert.equal(await page.locator("#animation-moving [id^=phasor-]").count(), 9);
     assert.equal(await page.locator("#animation-moving #v-reflected").count(), 1);
