@@ -1,10 +1,10 @@
 #include "figures/line_animation.h"
 
+#include "figures/text_append.h"
 #include "platform/palette_rgb.h"
 #include "platform/screen_state.h"
 
 #include <cmath>
-#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 
@@ -46,29 +46,18 @@ const char* colour(int number) {
     return text[number];
 }
 
-void append(std::string* out, const char* format, ...) {
-    char buffer[256];
-    va_list args;
-    va_start(args, format);
-    const int n = std::vsnprintf(buffer, sizeof buffer, format, args);
-    va_end(args);
-    if (n > 0) {
-        out->append(buffer, n < static_cast<int>(sizeof buffer) ? n : sizeof buffer - 1);
-    }
-}
-
 void text(std::string* out, double x, double y, const char* anchor, int colour_number,
           const char* words) {
-    append(out, "<text x=\"%.1f\" y=\"%.1f\" text-anchor=\"%s\" fill=\"%s\">%s</text>\n", x, y,
-           anchor, colour(colour_number), words);
+    append_format(*out, "<text x=\"%.1f\" y=\"%.1f\" text-anchor=\"%s\" fill=\"%s\">%s</text>\n", x,
+                  y, anchor, colour(colour_number), words);
 }
 
 void line(std::string* out, double x1, double y1, double x2, double y2, int colour_number,
           double width, const char* extra) {
-    append(out,
-           "<line x1=\"%.1f\" y1=\"%.1f\" x2=\"%.1f\" y2=\"%.1f\" stroke=\"%s\" "
-           "stroke-width=\"%g\"%s/>\n",
-           x1, y1, x2, y2, colour(colour_number), width, extra);
+    append_format(*out,
+                  "<line x1=\"%.1f\" y1=\"%.1f\" x2=\"%.1f\" y2=\"%.1f\" stroke=\"%s\" "
+                  "stroke-width=\"%g\"%s/>\n",
+                  x1, y1, x2, y2, colour(colour_number), width, extra);
 }
 
 // Which quantity a trace follows along the line.
@@ -135,8 +124,9 @@ void fixed(std::string* out, double v, int decimals) {
 // among its points; sign -1 mirrors it (the lower half of an envelope).
 void trace(std::string* out, const char* id, std::complex<double> gamma, double t, Trace which,
            double offset, double sign, int colour_number, double width) {
-    append(out, "<polyline id=\"%s\" fill=\"none\" stroke=\"%s\" stroke-width=\"%g\" points=\"", id,
-           colour(colour_number), width);
+    append_format(*out,
+                  "<polyline id=\"%s\" fill=\"none\" stroke=\"%s\" stroke-width=\"%g\" points=\"",
+                  id, colour(colour_number), width);
     const int steps = static_cast<int>(8.0 * EIGHTH / SAMPLE_STEP);
     for (int n = 0; n <= steps; ++n) {
         const double position = n * SAMPLE_STEP / EIGHTH;
@@ -196,27 +186,29 @@ void phasors(std::string* out, std::complex<double> gamma, double t) {
         const double x = line_animation_x(k);
         const double tip_x = x + v.real();
         const double tip_y = PHASOR_Y - v.imag();
-        append(out, "<g id=\"phasor-%d\" stroke=\"%s\" stroke-width=\"3\" fill=\"none\">", k,
-               colour(RED));
-        append(out, "<line x1=\"%.1f\" y1=\"%.1f\" x2=\"%.2f\" y2=\"%.2f\"/>", x, PHASOR_Y, tip_x,
-               tip_y);
+        append_format(*out, "<g id=\"phasor-%d\" stroke=\"%s\" stroke-width=\"3\" fill=\"none\">",
+                      k, colour(RED));
+        append_format(*out, "<line x1=\"%.1f\" y1=\"%.1f\" x2=\"%.2f\" y2=\"%.2f\"/>", x, PHASOR_Y,
+                      tip_x, tip_y);
         const double length = std::abs(v);
         if (length > 0.5) {
             const double barb = length / 10 + 1 < 2 ? 2 : length / 10 + 1;
             const double angle = std::arg(v);
             const std::complex<double> b1 = std::polar(barb, angle + 150 * DEGREE);
             const std::complex<double> b2 = std::polar(barb, angle - 150 * DEGREE);
-            append(out, "<polyline points=\"%.2f,%.2f %.2f,%.2f %.2f,%.2f\"/>", tip_x + b1.real(),
-                   tip_y - b1.imag(), tip_x, tip_y, tip_x + b2.real(), tip_y - b2.imag());
+            append_format(*out, "<polyline points=\"%.2f,%.2f %.2f,%.2f %.2f,%.2f\"/>",
+                          tip_x + b1.real(), tip_y - b1.imag(), tip_x, tip_y, tip_x + b2.real(),
+                          tip_y - b2.imag());
         }
-        append(out,
-               "<line x1=\"%.2f\" y1=\"%.2f\" x2=\"%.2f\" y2=\"%.1f\" stroke-width=\"1\" "
-               "stroke-dasharray=\"2 2\"/></g>\n",
-               tip_x, tip_y, tip_x, PHASOR_Y);
-        append(out, "<circle cx=\"%.2f\" cy=\"%.1f\" r=\"2.5\" fill=\"%s\"/>", tip_x, PHASOR_Y,
-               colour(RED));
-        append(out, "<circle id=\"height-%d\" cx=\"%.1f\" cy=\"%.2f\" r=\"2.5\" fill=\"%s\"/>\n", k,
-               x, line_animation_voltage_y(v.real()), colour(RED));
+        append_format(*out,
+                      "<line x1=\"%.2f\" y1=\"%.2f\" x2=\"%.2f\" y2=\"%.1f\" stroke-width=\"1\" "
+                      "stroke-dasharray=\"2 2\"/></g>\n",
+                      tip_x, tip_y, tip_x, PHASOR_Y);
+        append_format(*out, "<circle cx=\"%.2f\" cy=\"%.1f\" r=\"2.5\" fill=\"%s\"/>", tip_x,
+                      PHASOR_Y, colour(RED));
+        append_format(*out,
+                      "<circle id=\"height-%d\" cx=\"%.1f\" cy=\"%.2f\" r=\"2.5\" fill=\"%s\"/>\n",
+                      k, x, line_animation_voltage_y(v.real()), colour(RED));
     }
 }
 
@@ -226,10 +218,11 @@ void scale(std::string* out, double y) {
         text(out, x, y, "middle", LIGHT_GREY, "1/8");
         line(out, x - 12, y - 4, x - 27, y - 4, LIGHT_GREY, 1, "");
         line(out, x + 12, y - 4, x + 27, y - 4, LIGHT_GREY, 1, "");
-        append(out,
-               "<path d=\"M%.1f %.1fl3 -2M%.1f %.1fl3 2M%.1f %.1fl-3 -2M%.1f %.1fl-3 2\" "
-               "stroke=\"%s\"/>\n",
-               x - 27, y - 4, x - 27, y - 4, x + 27, y - 4, x + 27, y - 4, colour(LIGHT_GREY));
+        append_format(*out,
+                      "<path d=\"M%.1f %.1fl3 -2M%.1f %.1fl3 2M%.1f %.1fl-3 -2M%.1f %.1fl-3 2\" "
+                      "stroke=\"%s\"/>\n",
+                      x - 27, y - 4, x - 27, y - 4, x + 27, y - 4, x + 27, y - 4,
+                      colour(LIGHT_GREY));
     }
 }
 
@@ -276,12 +269,12 @@ std::string line_animation_background(std::complex<double> gamma,
     const int height = line_animation_height(layout);
     std::string out;
     out.reserve(layout.current ? 12000 : 7000);
-    append(&out,
-           "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%d\" height=\"%d\" "
-           "viewBox=\"0 0 %d %d\" font-family=\"sans-serif\" font-size=\"12\"%s>\n",
-           LINE_ANIMATION_WIDTH, height, LINE_ANIMATION_WIDTH, height,
-           layout.antialias ? "" : " shape-rendering=\"crispEdges\"");
-    append(&out, "<rect width=\"100%%\" height=\"100%%\" fill=\"%s\"/>\n", colour(BLACK));
+    append_format(out,
+                  "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%d\" height=\"%d\" "
+                  "viewBox=\"0 0 %d %d\" font-family=\"sans-serif\" font-size=\"12\"%s>\n",
+                  LINE_ANIMATION_WIDTH, height, LINE_ANIMATION_WIDTH, height,
+                  layout.antialias ? "" : " shape-rendering=\"crispEdges\"");
+    append_format(out, "<rect width=\"100%%\" height=\"100%%\" fill=\"%s\"/>\n", colour(BLACK));
     for (int k = 0; k <= 8; ++k) {
         const double x = line_animation_x(k);
         line(&out, x, 20, x, height - 8, DARK_GREY, 1, " stroke-dasharray=\"2 2\"");

@@ -6,8 +6,10 @@
 // Input: the arguments, separated by NUL bytes.
 #include "model/exact_line.h"
 #include "model/line_state.h"
+#include "model/slotted_line.h"
 #include "tools/report_args.h"
 #include "tools/report_format.h"
+#include "tools/report_slotted.h"
 #include "tools/report_values.h"
 
 #include <cmath>
@@ -65,6 +67,23 @@ void check_options(const ReportOptions& o) {
     }
     if (!finite) {
         fail("exact figures not finite", load_text(o));
+    }
+    if (o.measured) {
+        // A measurement the parser let through gives a finite load, and one
+        // the program's questions can take.
+        const SlottedLoad exact = slotted_line_load(o.char_impedance, o.vswr, o.vmin);
+        const bool found = exact.ok && (exact.load_kind != LOAD_USER ||
+                                        (std::isfinite(exact.resistance) && exact.resistance >= 0 &&
+                                         std::isfinite(exact.reactance)));
+        const DialogueLoad taken = dialogue_load(o.char_impedance, exact);
+        const bool takes = taken.load_kind != LOAD_USER ||
+                           (taken.resistance >= 1 && taken.resistance <= REPORT_VALUE_LIMIT &&
+                            std::abs(taken.reactance) <= REPORT_VALUE_LIMIT);
+        if (!found || !takes ||
+            format_slotted({o.char_impedance, o.vswr, o.vmin}, exact, taken).find("nan") !=
+                std::string::npos) {
+            fail("slotted-line load out of range", load_text(o));
+        }
     }
     ReportOptions each = o;
     run_report_analysis(each);

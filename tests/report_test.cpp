@@ -4,10 +4,12 @@
 #include "model/exact_line.h"
 #include "model/line_state.h"
 #include "model/polar.h"
+#include "model/slotted_line.h"
 #include "tools/report_args.h"
 #include "tools/report_format.h"
 #include "tools/report_values.h"
 
+#include <gif_lib.h>
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -848,6 +850,159 @@ TEST_F(ReportProgramTest, BadInputGivesOneLineOnStandardErrorAndStatusTwo) {
         ASSERT_FALSE(result.err.empty());
         EXPECT_EQ(result.err.find('\n'), result.err.size() - 1) << result.err;
     }
+}
+
+// ---- The slotted line and the animated line ----
+
+TEST(ReportArgs, SlottedLineMeasurementAndAnimation) {
+    const struct {
+        std::vector<std::string> args;
+        double vswr, vmin;
+    } good[] = {
+        {{"--vswr", "2", "--vmin", "0.1"}, 2, 0.1},
+        {{"--vmin=0", "--vswr=1"}, 1, 0},
+        {{"--vswr", "INF", "--vmin", "0.25"}, HUGE_VAL, 0.25},
+        {{"--vswr", "infinity", "--vmin", "0.4999"}, HUGE_VAL, 0.4999},
+        {{"--vswr", " 3.5 ", "--vmin", ".125"}, 3.5, 0.125},
+    };
+    for (const auto& c : good) {
+        SCOPED_TRACE(c.args[1] + " " + c.args.back());
+        const ParsedArgs parsed = parse_report_args(c.args);
+        ASSERT_TRUE(parsed.ok) << parsed.error;
+        EXPECT_TRUE(parsed.options.measured);
+        EXPECT_EQ(parsed.options.vswr, c.vswr);
+        EXPECT_EQ(parsed.options.vmin, c.vmin);
+    }
+    const ParsedArgs animate = parse_report_args({"--animate", "slides/Line.GIF", "--scale", "3"});
+    ASSERT_TRUE(animate.ok) << animate.error;
+    EXPECT_EQ(animate.options.animate_file, "slides/Line.GIF");
+    EXPECT_FALSE(animate.options.measured);
+    EXPECT_FALSE(prints_table(animate.options));
+
+    const struct {
+        std::vector<std::string> args;
+        std::vector<std::string> mentions;
+    } bad[] = {
+        {{"--vswr", "0.99", "--vmin", "0.1"}, {"--vswr", "\"0.99\"", "1 or more"}},
+        {{"--vswr", "-2", "--vmin", "0.1"}, {"--vswr", "\"-2\"", "1 or more"}},
+        {{"--vswr", "nan", "--vmin", "0.1"}, {"--vswr", "\"nan\"", "not a number"}},
+        {{"--vswr", "2", "--vmin", "0.5"}, {"--vmin", "\"0.5\"", "0.5 wavelengths"}},
+        {{"--vswr", "2", "--vmin", "-0.1"}, {"--vmin", "\"-0.1\"", "out of range"}},
+        {{"--vswr", "2", "--vmin", "1/8"}, {"--vmin", "\"1/8\"", "not a number"}},
+        {{"--vswr", "2"}, {"--vswr needs --vmin"}},
+        {{"--vmin", "0.1"}, {"--vmin needs --vswr"}},
+        {{"--vswr", "2", "--vmin", "0.1", "--load", "open"}, {"--load", "--vswr"}},
+        {{"--vswr", "2", "--vswr", "3", "--vmin", "0.1"}, {"--vswr", "more than once"}},
+        {{"--animate", "line.png"}, {"--animate", "\"line.png\"", ".gif"}},
+        {{"--animate", "dir/"}, {"--animate", ".gif"}},
+        {{"--animate", ".gif"}, {"--animate", ".gif"}},
+        {{"--animate"}, {"--animate", "needs a value"}},
+    };
+    for (const auto& c : bad) {
+        SCOPED_TRACE(c.args[0] + " " + c.args.back());
+        const ParsedArgs parsed = parse_report_args(c.args);
+        ASSERT_FALSE(parsed.ok);
+        EXPECT_EQ(parsed.error.find('\n'), std::string::npos);
+        for (const std::string& word : c.mentions) {
+            EXPECT_NE(parsed.error.find(word), std::string::npos) << parsed.error;
+        }
+    }
+}
+
+// The first number after `label` in text.
+double number_after(const std::string& text, const std::string& label) {
+    const std::size_t at = text.find(label);
+    return at == std::string::npos ? NAN : std::strtod(text.c_str() + at + label.size(), nullptr);
+}
+
+TEST_F(ReportProgramTest, SlottedLineGivesTheLoadItsStepsAndTheTablesOfTheNearestLoad) {
+    const RunResult found = run_binary("--z0 50 --vswr 2 --vmin 0.1");
+    ASSERT_EQ(found.status, 0) << found.err;
+    EXPECT_EQ(found.err, "");
+    // The exact load, printed to the digits the formula carries.
+    const SlottedLoad exact = slotted_line_load(50, 2, 0.1);
+    const std::size_t at = found.out.find("load: ");
+    ASSERT_NE(at, std::string::npos) << found.out;
+    const double r = std::strtod(found.out.c_str() + at + 6, nullptr);
+    const double x = number_after(found.out.substr(at), " - j");
+    EXPECT_NEAR(r, exact.resistance, 1e-9 * exact.resistance);
+    EXPECT_NEAR(-x, exact.reactance, 1e-9 * std::fabs(exact.reactance));
+    EXPECT_NEAR(number_after(found.out, "(S + 1) = "), 1.0 / 3.0, 1e-12);
+    EXPECT_NE(found.out.find("the tables below are for 34 - j24 ohms"), std::string::npos);
+    EXPECT_NE(found.out.find("Line 50 ohms, load 34-j24 ohms"), std::string::npos) << found.out;
+
+    const struct {
+        const char* args;
+        const char* says;
+        const char* line;
+    } special[] = {
+        {"--z0 75 --vswr 1 --vmin 0.3", "matched", "Line 75 ohms, load 75+j0 ohms"},
+        {"--vswr inf --vmin 0.25", "an open circuit (exact)", "Line 50 ohms, load open"},
+        {"--vswr inf --vmin 0", "a short circuit (exact)", "Line 50 ohms, load short"},
+        {"--vswr 100000000000000000000 --vmin 0.125", "purely reactive", "load 1-j50 ohms"},
+        {"--vswr inf --vmin 0.125", "purely reactive", "load 1-j50 ohms"},
+    };
+    for (const auto& c : special) {
+        SCOPED_TRACE(c.args);
+        const RunResult result = run_binary(c.args);
+        ASSERT_EQ(result.status, 0) << result.err;
+        EXPECT_NE(result.out.find(c.says), std::string::npos) << result.out;
+        EXPECT_NE(result.out.find(c.line), std::string::npos) << result.out;
+    }
+    // Machine formats hold the tables alone, for the rounded load.
+    const RunResult csv = run_binary("--vswr 2 --vmin 0.1 --format csv");
+    ASSERT_EQ(csv.status, 0);
+    EXPECT_EQ(csv.out.find("Slotted"), std::string::npos);
+    EXPECT_NE(csv.out.find("34-j24"), std::string::npos);
+
+    for (const char* args : {"--vswr 0.5 --vmin 0.1", "--vswr 2 --vmin 0.5", "--vswr 2"}) {
+        SCOPED_TRACE(args);
+        const RunResult result = run_binary(args);
+        EXPECT_EQ(result.status, 2);
+        EXPECT_EQ(result.out, "");
+        EXPECT_EQ(result.err.find('\n'), result.err.size() - 1) << result.err;
+    }
+}
+
+// Width, height and frame count of a GIF file, by giflib's decoder.
+std::vector<int> gif_shape(const std::string& path) {
+    int code = 0;
+    GifFileType* gif = DGifOpenFileName(path.c_str(), &code);
+    if (gif == nullptr) {
+        return {};
+    }
+    std::vector<int> shape;
+    if (DGifSlurp(gif) == GIF_OK) {
+        shape = {gif->SWidth, gif->SHeight, gif->ImageCount};
+    }
+    DGifCloseFile(gif, &code);
+    return shape;
+}
+
+TEST_F(ReportProgramTest, AnimateWritesAWholeGifAtTheScaleAsked) {
+    const std::string dir = ::testing::TempDir() + "vantorel_animate_" + std::to_string(getpid());
+    ASSERT_EQ(std::system(("rm -rf " + dir + " && mkdir -p " + dir).c_str()), 0);
+    const std::string gif = dir + "/line.gif";
+    RunResult result = run_binary("--load 100+j50 --animate " + gif);
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(gif_shape(gif), (std::vector<int>{640, 444, 48}));
+    result = run_binary("--vswr 3 --vmin 0.2 --animate " + gif + " --scale 2 --format text");
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_NE(result.out.find("Slotted line"), std::string::npos);
+    EXPECT_EQ(gif_shape(gif), (std::vector<int>{1280, 888, 48}));
+    // Only the GIF is left in the folder: no temporary.
+    std::unique_ptr<FILE, int (*)(FILE*)> listing(popen(("ls -A " + dir).c_str(), "r"), pclose);
+    char names[256] = {};
+    ASSERT_NE(listing, nullptr);
+    const std::size_t n = std::fread(names, 1, sizeof names - 1, listing.get());
+    EXPECT_EQ(std::string(names, n), "line.gif\n");
+
+    result = run_binary("--animate " + dir + "/missing/line.gif");
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err.find('\n'), result.err.size() - 1) << result.err;
+    EXPECT_NE(result.err.find("missing"), std::string::npos) << result.err;
+    std::system(("rm -rf " + dir).c_str());
 }
 
 } // namespace

@@ -3,10 +3,10 @@
 #include "figures/line_animation.h"
 #include "platform/palette_rgb.h"
 #include "platform/screen_state.h"
+#include "tools/svg_render.h"
+#include "tools/whole_files.h"
 
-#include <cairo.h>
 #include <gif_lib.h>
-#include <librsvg/rsvg.h>
 
 #include <climits>
 #include <unordered_map>
@@ -30,50 +30,23 @@ bool failed(int code, std::string* error) {
 // them); the few blended pixels of text take their nearest colour.
 bool raster_frame(const std::string& svg, int width, int height, int scale,
                   std::vector<std::uint8_t>* frame, std::string* error) {
-    GError* failure = nullptr;
-    RsvgHandle* handle = rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(svg.data()),
-                                                   svg.size(), &failure);
-    if (handle == nullptr) {
-        *error = std::string("cannot read the figure: ") + (failure ? failure->message : "");
-        g_clear_error(&failure);
-        return false;
-    }
     const int w = width * scale;
     const int h = height * scale;
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
-    cairo_t* cr = cairo_create(surface);
-    const RsvgRectangle viewport{0, 0, static_cast<double>(w), static_cast<double>(h)};
-    const bool drawn = cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS &&
-                       rsvg_handle_render_document(handle, cr, &viewport, &failure);
-    cairo_destroy(cr);
-    g_object_unref(handle);
-    if (!drawn) {
-        *error = std::string("cannot draw the figure: ") +
-                 (failure ? failure->message : "out of memory");
-        g_clear_error(&failure);
-        cairo_surface_destroy(surface);
+    std::vector<std::uint8_t> rgba;
+    if (!render_svg_rgba(svg, w, h, &rgba, error)) {
         return false;
     }
-    cairo_surface_flush(surface);
-    const unsigned char* data = cairo_image_surface_get_data(surface);
-    const int stride = cairo_image_surface_get_stride(surface);
     frame->resize(static_cast<std::size_t>(w) * h);
     std::unordered_map<std::uint32_t, std::uint8_t> seen;
-    for (int y = 0; y < h; ++y) {
-        const auto* row = reinterpret_cast<const std::uint32_t*>(data + std::size_t(y) * stride);
-        for (int x = 0; x < w; ++x) {
-            const std::uint32_t pixel = row[x] & 0xFFFFFFu;
-            auto found = seen.find(pixel);
-            if (found == seen.end()) {
-                const std::uint8_t rgb[3] = {static_cast<std::uint8_t>(pixel >> 16),
-                                             static_cast<std::uint8_t>(pixel >> 8),
-                                             static_cast<std::uint8_t>(pixel)};
-                found = seen.emplace(pixel, nearest_colour_number(rgb)).first;
-            }
-            (*frame)[std::size_t(y) * w + x] = found->second;
+    for (std::size_t i = 0; i < frame->size(); ++i) {
+        const std::uint8_t* rgb = &rgba[4 * i];
+        const std::uint32_t key = (rgb[0] << 16) | (rgb[1] << 8) | rgb[2];
+        auto found = seen.find(key);
+        if (found == seen.end()) {
+            found = seen.emplace(key, nearest_colour_number(rgb)).first;
         }
+        (*frame)[i] = found->second;
     }
-    cairo_surface_destroy(surface);
     return true;
 }
 
@@ -169,6 +142,27 @@ bool line_animation_gif(std::complex<double> gamma, int scale, std::string* gif,
         }
     }
     return encode_gif(frames, width * scale, height * scale, LINE_GIF_DELAY_CS, gif, error);
+}
+
+bool write_line_gif(const std::string& path, std::complex<double> gamma, int scale,
+                    std::string* error) {
+    std::string gif;
+    if (!line_animation_gif(gamma, scale, &gif, error)) {
+        return false;
+    }
+    const std::size_t slash = path.rfind('/');
+    const std::string dir = slash == std::string::npos ? "."
+                            : slash == 0               ? "/"
+                                                       : path.substr(0, slash);
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    const WholeFile file{name, [&gif](std::FILE* out, std::string* reason) {
+                             if (std::fwrite(gif.data(), 1, gif.size(), out) != gif.size()) {
+                                 *reason = "cannot write the GIF";
+                                 return false;
+                             }
+                             return true;
+                         }};
+    return write_whole_files(dir, {file}, false, error);
 }
 
 } // namespace vantorel

@@ -27,4 +27,10 @@ bool encode_gif(const std::vector<std::vector<std::uint8_t>>& frames, int width,
 bool line_animation_gif(std::complex<double> gamma, int scale, std::string* gif,
                         std::string* error);
 
+// Writes that GIF to path as a whole file (a temporary first, renamed when
+// complete); the folder must exist. On failure returns false with a
+// one-line reason.
+bool write_line_gif(const std::string& path, std::complex<double> gamma, int scale,
+                    std::string* error);
+
 } // namespace vantorel

@@ -22,6 +22,10 @@ constexpr std::string_view SCALE_ALLOWED = "a whole number from 1 to 8";
 constexpr std::string_view NAME_ALLOWED = "a file name prefix without / or control characters";
 constexpr std::string_view DIR_ALLOWED = "a folder";
 constexpr std::string_view FILE_ALLOWED = "a file name ending in .svg or .png";
+constexpr std::string_view VSWR_ALLOWED = "a standing-wave ratio of 1 or more, or inf";
+constexpr std::string_view VMIN_ALLOWED =
+    "a distance from 0 up to (not including) 0.5 wavelengths from the load";
+constexpr std::string_view GIF_ALLOWED = "a file name ending in .gif";
 constexpr std::size_t NAME_LIMIT = 200; // leaves room in NAME_MAX for "-N.png" and temporaries
 
 std::string quote_value(std::string_view text) {
@@ -225,6 +229,61 @@ std::string parse_smith(std::string_view value, ReportOptions* options) {
     return "";
 }
 
+// A decimal with an optional sign taking the whole of text, as for --z0.
+bool whole_decimal(const std::string& text, double* number) {
+    std::size_t pos = 0;
+    double sign = 1.0;
+    read_sign(text, &pos, false, &sign);
+    if (!read_decimal(text, &pos, number) || pos != text.size()) {
+        return false;
+    }
+    *number *= sign;
+    return true;
+}
+
+std::string parse_vswr(std::string_view value, ReportOptions* options) {
+    const std::string text = lower_case(without_spaces(value));
+    double number = 0.0;
+    if (text == "inf" || text == "infinity") {
+        number = HUGE_VAL;
+    } else if (!whole_decimal(text, &number)) {
+        return "--vswr " + quote_value(value) + " is not a number; use " +
+               std::string(VSWR_ALLOWED);
+    }
+    if (!(number >= 1.0)) {
+        return "--vswr " + quote_value(value) + " is out of range; use " +
+               std::string(VSWR_ALLOWED);
+    }
+    options->vswr = number;
+    return "";
+}
+
+std::string parse_vmin(std::string_view value, ReportOptions* options) {
+    const std::string text = without_spaces(value);
+    double number = 0.0;
+    if (!whole_decimal(text, &number)) {
+        return "--vmin " + quote_value(value) + " is not a number; use " +
+               std::string(VMIN_ALLOWED);
+    }
+    if (!(number >= 0.0 && number < 0.5)) {
+        return "--vmin " + quote_value(value) + " is out of range; use " +
+               std::string(VMIN_ALLOWED);
+    }
+    options->vmin = number;
+    return "";
+}
+
+std::string parse_animate(std::string_view value, ReportOptions* options) {
+    const std::string name = lower_case(value);
+    const std::size_t slash = name.rfind('/');
+    const std::string base = slash == std::string::npos ? name : name.substr(slash + 1);
+    if (base.size() <= 4 || !base.ends_with(".gif")) {
+        return "--animate " + quote_value(value) + " is not " + std::string(GIF_ALLOWED);
+    }
+    options->animate_file = std::string(value);
+    return "";
+}
+
 using ValueParser = std::string (*)(std::string_view, ReportOptions*);
 
 struct ValueOption {
@@ -241,6 +300,9 @@ const ValueOption VALUE_OPTIONS[] = {
     {"--scale", SCALE_ALLOWED, parse_scale},
     {"--name", NAME_ALLOWED, parse_name},
     {"--smith", FILE_ALLOWED, parse_smith},
+    {"--vswr", VSWR_ALLOWED, parse_vswr},
+    {"--vmin", VMIN_ALLOWED, parse_vmin},
+    {"--animate", GIF_ALLOWED, parse_animate},
 };
 
 ParsedArgs failure(const std::string& message) {
@@ -398,18 +460,40 @@ ParsedArgs parse_report_args(const std::vector<std::string>& args) {
             return failure(message);
         }
     }
+    // A slotted-line measurement gives the load, so it needs both figures
+    // and takes the place of --load.
+    const auto given = [&](std::string_view name) {
+        for (std::size_t i = 0; i < std::size(VALUE_OPTIONS); ++i) {
+            if (name == VALUE_OPTIONS[i].name) {
+                return options[i]->count() > 0;
+            }
+        }
+        return false;
+    };
+    if (given("--vswr") != given("--vmin")) {
+        return failure(
+            std::string(given("--vswr") ? "--vswr needs --vmin" : "--vmin needs --vswr") +
+            ": the measured VSWR and the first voltage minimum go together");
+    }
+    parsed.options.measured = given("--vswr");
+    if (parsed.options.measured && given("--load")) {
+        return failure("--load cannot be given with --vswr and --vmin, which give the load");
+    }
     parsed.options.show_help = help;
     parsed.options.show_version = version;
     return parsed;
 }
 
 bool prints_table(const ReportOptions& options) {
-    return options.format_given || (options.screens_dir.empty() && options.smith_file.empty());
+    return options.format_given || (options.screens_dir.empty() && options.smith_file.empty() &&
+                                    options.animate_file.empty());
 }
 
 std::string report_usage() {
     return "Usage: vantorel-report [--z0 OHMS] [--load LOAD] [--format text|csv|json]\n"
            "                      [--screens DIR [--scale N] [--name PREFIX]] [--smith FILE]\n"
+           "                      [--animate FILE.gif]\n"
+           "       vantorel-report [--z0 OHMS] --vswr S --vmin D [options as above]\n"
            "\n"
            "Analyses a lossless line one wavelength long that ends in a load, at nine\n"
            "points an eighth of a wavelength apart (point 8 at the load, point 0 one\n"
@@ -430,10 +514,23 @@ std::string report_usage() {
            "                   (default screen)\n"
            "  --smith FILE     write a Smith chart of the line: SVG, or PNG when FILE\n"
            "                   ends in .png\n"
+           "  --animate FILE   write the line in motion over one period as a looping GIF\n"
+           "                   (16 colours, 48 frames, 1.92 s; size set by --scale):\n"
+           "                   the voltage and current along the line, the incident\n"
+           "                   and reflected waves, the envelope, the turning phasors\n"
+           "  --vswr S         a slotted-line measurement: the standing-wave ratio, 1 or\n"
+           "                   more, or inf for total reflection (with --vmin)\n"
+           "  --vmin D         where the first voltage minimum lies, D wavelengths from\n"
+           "                   the load, 0 <= D < 0.5 (with --vswr). The load is found\n"
+           "                   from Z0, S and D and printed in ohms, with the steps;\n"
+           "                   the tables are for it rounded to what the program's\n"
+           "                   questions take (whole ohms, R from 1), as the text says.\n"
+           "                   With --format csv or json only the tables are printed.\n"
            "  --help           show this help\n"
            "  --version        show the version\n"
            "\n"
-           "With --screens or --smith the table is printed only if --format is given.\n"
+           "With --screens, --smith or --animate the table is printed only if --format\n"
+           "is given.\n"
            "Options may be written --name=VALUE; -- ends the options. A value that\n"
            "starts with a minus may follow its option (--load -j50).\n"
            "\n"

@@ -30,6 +30,10 @@ struct ReportOptions {
     int scale = 1;               // whole pixels per screen pixel in the PNGs
     std::string name = "screen"; // screen files are NAME-1.png to NAME-4.png
     std::string smith_file;      // non-empty: write the Smith chart there
+    bool measured = false;       // --vswr and --vmin: the load comes from a slotted line
+    double vswr = 0;             // measured standing-wave ratio, 1 or more, may be infinite
+    double vmin = 0;             // first voltage minimum, wavelengths from the load
+    std::string animate_file;    // non-empty: write the animated line there as a GIF
 };
 
 struct ParsedArgs {

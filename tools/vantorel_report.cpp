@@ -1,8 +1,12 @@
 // vantorel-report: prints the line model's numbers for one line and load, and
 // writes its screens and a Smith chart as files.
+#include "model/exact_line.h"
+#include "model/slotted_line.h"
+#include "tools/line_gif.h"
 #include "tools/report_args.h"
 #include "tools/report_format.h"
 #include "tools/report_screens.h"
+#include "tools/report_slotted.h"
 #include "tools/report_smith.h"
 #include "tools/report_values.h"
 
@@ -35,18 +39,44 @@ int main(int argc, char** argv) {
     } else if (options.show_version) {
         out = vantorel::report_version();
     } else {
-        vantorel::run_report_analysis(options);
+        // A slotted-line measurement gives the load; the tables are for the
+        // nearest load the program's questions take.
+        vantorel::ReportOptions line = options;
+        std::string measured;
+        if (options.measured) {
+            const vantorel::SlottedLoad exact =
+                vantorel::slotted_line_load(options.char_impedance, options.vswr, options.vmin);
+            if (!exact.ok) {
+                std::fprintf(stderr, "vantorel-report: %s\n", exact.error);
+                return vantorel::EXIT_BAD_USAGE;
+            }
+            const vantorel::DialogueLoad taken =
+                vantorel::dialogue_load(options.char_impedance, exact);
+            line.load_kind = taken.load_kind;
+            line.load_real = taken.resistance;
+            line.load_imag = taken.reactance;
+            if (options.format == vantorel::ReportFormat::TEXT) {
+                measured = vantorel::format_slotted(
+                    {options.char_impedance, options.vswr, options.vmin}, exact, taken);
+            }
+        }
+        vantorel::run_report_analysis(line);
         std::string error;
         if (!options.screens_dir.empty() &&
             !vantorel::write_report_screens(options.screens_dir, options.name, options.scale,
                                             &error)) {
             return write_failed(error);
         }
-        if (!options.smith_file.empty() && !vantorel::write_report_smith(options, &error)) {
+        if (!options.smith_file.empty() && !vantorel::write_report_smith(line, &error)) {
+            return write_failed(error);
+        }
+        if (!options.animate_file.empty() &&
+            !vantorel::write_line_gif(options.animate_file, vantorel::exact_line_from_state().gamma,
+                                      options.scale, &error)) {
             return write_failed(error);
         }
         if (vantorel::prints_table(options)) {
-            out = vantorel::format_report(options);
+            out = measured + vantorel::format_report(line);
         }
     }
     errno = 0;
