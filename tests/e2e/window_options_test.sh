@@ -67,27 +67,6 @@ fi
 
 start_xvfb window_options_test 1366x768 || exit 1
 
-window="" # set by start_program
-start_program() { # start_program BINARY ARGS...: starts it and waits for its window
-    "$@" >"$work/out" 2>"$work/err" &
-    app_pid=$!
-    window=""
-    for _ in $(seq 100); do
-        window=$(xdotool search --all --pid "$app_pid" --name '^Vantorel$' 2>/dev/null | head -n 1)
-        [ -n "$window" ] && break
-        sleep 0.1
-    done
-    [ -n "$window" ] && xdotool windowfocus --sync "$window" 2>/dev/null
-    [ -n "$window" ]
-}
-
-keys() { # keys PAUSE KEY...: types the keys into the window, then waits
-    local pause=$1
-    shift
-    xdotool key --clearmodifiers --delay 150 "$@"
-    sleep "$pause"
-}
-
 geometry() { xdotool getwindowgeometry "$window" 2>/dev/null | sed -n 's/.*Geometry: //p'; }
 
 # shows PICTURE X Y W H: the window shows the picture there, sharply scaled
@@ -124,7 +103,7 @@ term_program() {
 
 export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/audio.raw"
 rm -f "$work/audio.raw"
-if start_program "$program" --fullscreen --mute; then
+if open_window "$program" --fullscreen --mute; then
     check "--fullscreen covers the 1366 x 768 screen (got $(geometry))" test "$(geometry)" = 1366x768
     check "the window's icon is 64 x 64 (got $("$tool" icon "$window"))" \
         test "$("$tool" icon "$window")" = 64x64
@@ -160,7 +139,7 @@ export SDL_AUDIODRIVER=dummy
 
 # ---- F11 many times and held, without a window manager ----
 
-if start_program "$program"; then
+if open_window "$program"; then
     keys 1.5 x n n
     xdotool key --clearmodifiers --delay 20 $(printf 'F11 %.0s' $(seq 25))
     sleep 0.5
@@ -202,7 +181,7 @@ fi
 
 # ---- Esc reaches the program in a window, not in full screen ----
 
-if start_program "$key_echo"; then
+if open_window "$key_echo"; then
     xdotool key --clearmodifiers --delay 150 F11 Escape a Escape
     for _ in $(seq 30); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
     typed=$(tr '\n' ' ' <"$work/out")
@@ -214,7 +193,7 @@ fi
 
 # ---- --contrast on the standing-wave screen ----
 
-if start_program "$program" --contrast; then
+if open_window "$program" --contrast; then
     keys 1 x n n
     keys 1 space space space
     lowest=$("$tool" contrast "$window")

@@ -55,26 +55,7 @@ without_display "a video driver that does not exist" SDL_VIDEODRIVER=none-such
 start_xvfb desktop_faults || exit 1
 export SDL_AUDIODRIVER=dummy
 
-window=""
-start_program() { # starts the program and waits for its window
-    "$program" >"$work/out" 2>"$work/err" &
-    app_pid=$!
-    window=""
-    for _ in $(seq 100); do
-        window=$(xdotool search --all --pid "$app_pid" --name '^Vantorel$' 2>/dev/null | head -n 1)
-        [ -n "$window" ] && break
-        sleep 0.1
-    done
-    [ -n "$window" ] && xdotool windowfocus --sync "$window" 2>/dev/null
-    [ -n "$window" ]
-}
-
-keys() { # keys PAUSE KEY...: types the keys into the window, then waits
-    local pause=$1
-    shift
-    xdotool key --clearmodifiers --delay 150 "$@"
-    sleep "$pause"
-}
+start_program() { open_window "$program"; }
 
 # Each stage: how to get there from the start of the program.
 reach_title() { sleep 0.5; }

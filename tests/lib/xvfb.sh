@@ -1,7 +1,7 @@
 # Shared by the window tests: a virtual X server on a display number it picks
-# itself. Source it, set `work` to a scratch folder, then `start_xvfb NAME
-# [WIDTHxHEIGHT]` (1280x1024 unless given);
-# it sets DISPLAY and xvfb_pid, or says why and returns 1. The caller kills
+# itself, and starting the program in it. Source it, set `work` to a scratch
+# folder, then `start_xvfb NAME [WIDTHxHEIGHT]` (1280x1024 unless given); it
+# sets DISPLAY and xvfb_pid, or says why and returns 1. The caller kills
 # xvfb_pid when it is done. -noreset keeps the server up between clients: by
 # default it resets when its last client leaves, and a program started during
 # the reset cannot connect.
@@ -37,4 +37,30 @@ end_window_session() {
     [ -n "$app_pid" ] && kill -KILL "$app_pid" 2>/dev/null
     [ -n "$xvfb_pid" ] && kill -TERM "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
     rm -rf "$work"
+}
+
+window=""
+
+# Starts COMMAND in the background, standard output and error to $work/out
+# and $work/err, and waits up to 10 s for its window titled "Vantorel", which
+# it focuses. Sets app_pid and window; false when no window came.
+open_window() { # open_window COMMAND [ARGS...]
+    "$@" >"$work/out" 2>"$work/err" &
+    app_pid=$!
+    window=""
+    for _ in $(seq 100); do
+        window=$(xdotool search --all --pid "$app_pid" --name '^Vantorel$' 2>/dev/null | head -n 1)
+        [ -n "$window" ] && break
+        sleep 0.1
+    done
+    [ -n "$window" ] && xdotool windowfocus --sync "$window" 2>/dev/null
+    [ -n "$window" ]
+}
+
+# Types the keys into the focused window 150 ms apart, then waits.
+keys() { # keys PAUSE KEY...
+    local pause=$1
+    shift
+    xdotool key --clearmodifiers --delay 150 "$@"
+    sleep "$pause"
 }
