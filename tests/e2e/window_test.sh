@@ -1,13 +1,15 @@
 #!/bin/bash
 # End-to-end test of the desktop program: the real binary in a real window on
 # a virtual X server, driven by xdotool.
-# Usage: window_test.sh VANTOREL_BINARY X11_WINDOW_TOOL KEY_ECHO
+# Usage: window_test.sh VANTOREL_BINARY X11_WINDOW_TOOL KEY_ECHO VANTOREL_FRAMES
 set -u
 
-usage="usage: window_test.sh VANTOREL_BINARY X11_WINDOW_TOOL KEY_ECHO"
+usage="usage: window_test.sh VANTOREL_BINARY X11_WINDOW_TOOL KEY_ECHO VANTOREL_FRAMES"
 program=${1:?$usage}
 tool=${2:?$usage}
 key_echo=${3:?$usage}
+frames_tool=${4:?$usage}
+window_tool=$tool
 
 for needed in Xvfb xdotool; do
     if ! command -v "$needed" >/dev/null; then
@@ -18,6 +20,7 @@ done
 
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/../lib/checks.sh"
+. "$here/../lib/stage.sh"
 
 . "$here/../lib/xvfb.sh"
 window_session
@@ -84,13 +87,18 @@ check "the window titled \"Vantorel\" opens" find_window
 geometry=$(xdotool getwindowgeometry "$window" 2>/dev/null | sed -n 's/.*Geometry: //p')
 check "the window is 640 x 480 on a 1280 x 1024 screen (got $geometry)" test "$geometry" = 640x480
 sleep 1
+check "the title is up" shows_stage "$window" ""
 press x 1     # ends the title
+check "the first question waits for its answer" shows_stage "$window" "x"
 press n 1     # no new line impedance
 press n 2     # no new load
+check "result screen 1 is up" shows_stage "$window" "xnn"
 press space 1.5 # result screen 2
+check "result screen 2 is up" shows_stage "$window" "xnn "
 bottom_before=$(yellow_pixels 0 440 640 40)
 sleep 9       # past the idle hint and its beep
 check "the program still runs at the page prompt" running
+check "screen 2 shows the idle hint" shows_stage "$window" "xnn {pause 9000}"
 bottom_after=$(yellow_pixels 0 440 640 40)
 check "the idle hint shows in yellow along the bottom ($bottom_before -> $bottom_after pixels)" \
     test "$bottom_after" -gt "$bottom_before"
@@ -109,6 +117,7 @@ press space 1 # result screen 3
 press space 1 # result screen 4
 press space 1 # the closing screen
 check "the program still runs at the closing screen" running
+check "the closing screen is up, twice the size" shows_stage "$window" "xnn    " "0 20 1280 960"
 press q 0     # any key but y ends the program
 check "a key on the closing screen ends the program" ended_within 5
 check "the program exits with status 0 (got $exit_status)" test "$exit_status" = 0
@@ -120,6 +129,25 @@ check "the idle beep went to the audio device" test -s "$work/audio.raw"
 sounding=$(od -An -v -td2 -w2 "$work/audio.raw" 2>/dev/null | awk '$1 != 0' | wc -l)
 check "the idle beep played a short tone ($sounding samples at 44.1 kHz)" \
     test "$sounding" -ge 215 -a "$sounding" -le 441
+
+# ---- A key typed into a full buffer is lost with a short beep ----
+
+# Stand By reads no keys: twenty typed while it runs overflow the buffer of
+# fifteen, and each lost one beeps 40 ms at 440 Hz; the flush after it leaves
+# screen 1 waiting, before its prompt's hint.
+export SDL_DISKAUDIOFILE="$work/lost.raw"
+start_program
+find_window
+sleep 1
+press x 0.5
+press n 0.5
+xdotool key --clearmodifiers --delay 5 n a a a a a a a a a a a a a a a a a a a a
+sleep 2
+check "keys lost in Stand By leave screen 1 waiting" shows_stage "$window" "xnn"
+kill -TERM "$app_pid" && ended_within 3
+sounding=$(od -An -v -td2 -w2 "$work/lost.raw" 2>/dev/null | awk '$1 != 0' | wc -l)
+check "the lost keys beeped: at least 40 ms of tone ($sounding samples at 44.1 kHz)" \
+    test "$sounding" -ge 1700
 unset SDL_AUDIODRIVER SDL_DISKAUDIOFILE
 
 # ---- Closing the window ends the program at once, with status 0 ----

@@ -11,6 +11,9 @@
 //       black, each window pixel the area average of the picture under it
 //       (sharp and even at any scale); prints the number of pixels that are
 //       not so, status 1 if any;
+//   x11_window_tool compare WINDOW PICTURE.png X Y W H PX PY PW PH [RRGGBB]
+//       the same within the part PX, PY, PW x PH of the picture only, and
+//       not at all where the picture shows RRGGBB: the parts that animate;
 //   x11_window_tool contrast WINDOW
 //       prints the lowest contrast against black (relative luminance) of the
 //       colours the window shows other than black;
@@ -161,7 +164,14 @@ double share(int d, int p, int n, int size) {
 // scale gives each window pixel a single picture pixel); outside it, black.
 // A blurred picture spreads colours beyond that, a nearest-neighbour one
 // misses the blend at edges.
-int compare(Display* display, Window window, const char* path, int x, int y, int w, int h) {
+// The part of a picture that a comparison looks at, and a colour it skips.
+struct Part {
+    int x0 = 0, y0 = 0, x1 = 1 << 30, y1 = 1 << 30; // inclusive
+    long skip = -1;                                 // 0xRRGGBB, or -1
+};
+
+int compare(Display* display, Window window, const char* path, int x, int y, int w, int h,
+            const Part& part) {
     constexpr int TOLERANCE = 8; // rounding, per channel, out of 255
     int ww = 0, wh = 0, pw = 0, ph = 0;
     std::vector<std::uint32_t> shown, picture;
@@ -181,14 +191,21 @@ int compare(Display* display, Window window, const char* path, int x, int y, int
             int x0 = static_cast<int>(static_cast<long>(dx) * pw / w);
             int y0 = static_cast<int>(static_cast<long>(dy) * ph / h);
             double sum[3] = {0, 0, 0};
+            bool skipped = false;
             for (int py = y0; py <= std::min(y0 + 2, ph - 1); py++) {
                 for (int px = x0; px <= std::min(x0 + 2, pw - 1); px++) {
                     double weight = share(dx, px, pw, w) * share(dy, py, ph, h);
                     std::uint32_t c = picture[static_cast<std::size_t>(py) * pw + px];
+                    skipped =
+                        skipped || (weight > 0 &&
+                                    (px < part.x0 || px > part.x1 || py < part.y0 || py > part.y1 ||
+                                     c == static_cast<std::uint32_t>(part.skip)));
                     for (int k = 0; k < 3; k++)
                         sum[k] += weight * ((c >> (8 * k)) & 255);
                 }
             }
+            if (skipped)
+                continue;
             bool ok = true;
             for (int k = 0; k < 3; k++) {
                 int v = static_cast<int>((seen >> (8 * k)) & 255);
@@ -254,10 +271,11 @@ int main(int argc, char** argv) {
     bool single = std::strcmp(command, "close") == 0 || std::strcmp(command, "contrast") == 0 ||
                   std::strcmp(command, "icon") == 0;
     if (!(single && argc == 3) && !(count && (argc == 4 || argc == 8)) &&
-        !(std::strcmp(command, "compare") == 0 && argc == 8)) {
+        !(std::strcmp(command, "compare") == 0 && (argc == 8 || argc == 12 || argc == 13))) {
         std::fprintf(stderr, "usage: x11_window_tool close|contrast|icon WINDOW\n"
                              "       x11_window_tool count WINDOW RRGGBB [X Y W H]\n"
-                             "       x11_window_tool compare WINDOW PICTURE.png X Y W H\n");
+                             "       x11_window_tool compare WINDOW PICTURE.png X Y W H\n"
+                             "                       [PX PY PW PH [RRGGBB]]\n");
         return 2;
     }
     Display* display = XOpenDisplay(nullptr);
@@ -274,8 +292,17 @@ int main(int argc, char** argv) {
     } else if (std::strcmp(command, "icon") == 0) {
         status = icon_size(display, window);
     } else if (std::strcmp(command, "compare") == 0) {
+        Part part;
+        if (argc >= 12) {
+            part.x0 = std::atoi(argv[8]);
+            part.y0 = std::atoi(argv[9]);
+            part.x1 = part.x0 + std::atoi(argv[10]) - 1;
+            part.y1 = part.y0 + std::atoi(argv[11]) - 1;
+        }
+        if (argc == 13)
+            part.skip = static_cast<long>(std::strtoul(argv[12], nullptr, 16));
         status = compare(display, window, argv[3], std::atoi(argv[4]), std::atoi(argv[5]),
-                         std::atoi(argv[6]), std::atoi(argv[7]));
+                         std::atoi(argv[6]), std::atoi(argv[7]), part);
     } else {
         unsigned long rgb = std::strtoul(argv[3], nullptr, 16);
         int x = argc == 8 ? std::atoi(argv[4]) : 0;

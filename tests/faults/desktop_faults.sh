@@ -1,15 +1,20 @@
 #!/bin/bash
 # Faults around the desktop program in a window on a virtual X server:
 #  - the window closed, or SIGTERM, at every stage from the title to the
-#    closing screen ends the program with status 0 within 100 ms;
-#  - without an audio device a whole pass runs as with one;
+#    closing screen ends the program with status 0 within 100 ms; before
+#    that, the window's pixels show the program is at that stage;
+#  - without an audio device a whole pass runs as with one, each of its
+#    screens as the headless host draws it;
 #  - without a display the program prints one "Graphics error: " line and
 #    exits with status 1.
-# Usage: desktop_faults.sh VANTOREL_BINARY X11_WINDOW_TOOL
+# Usage: desktop_faults.sh VANTOREL_BINARY X11_WINDOW_TOOL VANTOREL_FRAMES
 set -u
 
-program=${1:?usage: desktop_faults.sh VANTOREL_BINARY X11_WINDOW_TOOL}
-closer=${2:?usage: desktop_faults.sh VANTOREL_BINARY X11_WINDOW_TOOL}
+usage="usage: desktop_faults.sh VANTOREL_BINARY X11_WINDOW_TOOL VANTOREL_FRAMES"
+program=${1:?$usage}
+closer=${2:?$usage}
+frames_tool=${3:?$usage}
+window_tool=$closer
 LIMIT_MS=100 # from the close request or the signal to the program's exit
 
 for needed in Xvfb xdotool; do
@@ -21,6 +26,7 @@ done
 
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/../lib/checks.sh"
+. "$here/../lib/stage.sh"
 
 . "$here/../lib/xvfb.sh"
 window_session
@@ -57,7 +63,9 @@ export SDL_AUDIODRIVER=dummy
 
 start_program() { open_window "$program"; }
 
-# Each stage: how to get there from the start of the program.
+# Each stage: how to get there from the start of the program, and the key
+# script that leads the headless host to the same picture. Stand By has none:
+# it zooms until it ends, and waits for no key.
 reach_title() { sleep 0.5; }
 reach_question() { keys 0.5 x; }
 reach_number_field() { keys 0.5 x y 1; }
@@ -68,6 +76,8 @@ reach_last_screen() { keys 1 x n y o && keys 0.5 space space space; }
 reach_closing_screen() { keys 1 x n n && keys 0.8 space space space space; }
 STAGES="title question number_field stand_by first_screen prompt_after_other_key
         last_screen closing_screen"
+script_title="" script_question="x" script_number_field="xy1" script_first_screen="xnn"
+script_prompt_after_other_key="xnna" script_last_screen="xnyo   " script_closing_screen="xnn    "
 
 exit_status=""
 # reap_program TIMER STATUS: after a wait -n on the program and TIMER that gave
@@ -121,6 +131,10 @@ for stage in $STAGES; do
             check "$what: the program is still running at that stage" false
             continue
         fi
+        script_name="script_$stage"
+        if [ -n "${!script_name+set}" ]; then
+            check "$what: the window shows that stage" shows_stage "$window" "${!script_name}"
+        fi
         end_by "$how"
         check "$what: exit status 0 (got $exit_status)" test "$exit_status" = 0
         check "$what: ended within $LIMIT_MS ms (took $elapsed_ms ms)" \
@@ -146,8 +160,15 @@ for driver in dummy none-such; do
     keys 1 x n n
     sleep 9 # the hint comes after about 8.1 s, with its beep
     check "$what: the program still runs after the beep" kill -0 "$app_pid"
-    keys 0.5 space space space space
+    check "$what: screen 1 with its hint" shows_stage "$window" "xnn{pause 9000}"
+    for n in 2 3 4; do
+        keys 0.5 space
+        spaces=$(printf "%$((n - 1))s" "")
+        check "$what: screen $n" shows_stage "$window" "xnn$spaces"
+    done
+    keys 0.5 space
     check "$what: the program runs on to the closing screen" kill -0 "$app_pid"
+    check "$what: the closing screen" shows_stage "$window" "xnn    "
     sleep 3 &
     timer=$!
     xdotool key --clearmodifiers q
