@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -108,8 +109,14 @@ TEST(ReportScreensTest, PlantedLinkAndFifoAreReplacedNeverWrittenThrough) {
     std::ofstream(victim.string()) << "precious";
     fs::create_symlink(victim, dir / "screen-1.png");
     ASSERT_EQ(::mkfifo((dir / "screen-2.png").c_str(), 0600), 0);
+    // A reader on the FIFO, so that a writer that opened it would go on (and
+    // be caught below) rather than wait for ever.
+    const int reader = ::open((dir / "screen-2.png").c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
     std::string error;
-    ASSERT_TRUE(write_report_screens(dir.string(), "screen", 1, &error)) << error;
+    const bool written = write_report_screens(dir.string(), "screen", 1, &error);
+    ::close(reader);
+    ASSERT_TRUE(written) << error;
     EXPECT_EQ(contents(victim), "precious");
     for (int n = 1; n <= 4; n++) {
         const fs::path path = dir / ("screen-" + std::to_string(n) + ".png");
