@@ -39,11 +39,12 @@ bool raster_frame(const std::string& svg, int width, int height, int scale,
     frame->resize(static_cast<std::size_t>(w) * h);
     std::unordered_map<std::uint32_t, std::uint8_t> seen;
     for (std::size_t i = 0; i < frame->size(); ++i) {
-        const std::uint8_t* rgb = &rgba[4 * i];
-        const std::uint32_t key = (rgb[0] << 16) | (rgb[1] << 8) | rgb[2];
-        auto found = seen.find(key);
+        const std::uint8_t* rgb = &rgba[i * 4];
+        const std::uint32_t pixel =
+            std::uint32_t(rgb[0]) << 16 | std::uint32_t(rgb[1]) << 8 | rgb[2];
+        auto found = seen.find(pixel);
         if (found == seen.end()) {
-            found = seen.emplace(key, nearest_colour_number(rgb)).first;
+            found = seen.emplace(pixel, nearest_colour_number(rgb)).first;
         }
         (*frame)[i] = found->second;
     }
