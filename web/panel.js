@@ -9,7 +9,8 @@
 //                 value typed so far, or which result screen is shown
 //   #panel-line   the line and its figures (a <dl>), at result screens
 //   #panel-table  the nine positions with the values of the screen shown
-//   #panel-chart  a figure of the line, when the program gives one
+//   #panel-chart  the line's Smith chart (an <img> of the program's SVG, with
+//                 a text alternative), from its first result screen on
 // window.vantorelPanel.current() returns the last analysis and screen.
 "use strict";
 
@@ -157,13 +158,32 @@
     tableBox.replaceChildren(about, table);
   }
 
+  // The chart as an image: its drawing stays apart from the page's styles
+  // and ids, and its alternative text says what it shows.
+  function showChart(svg, data) {
+    const x = data.exact;
+    const figure = element("figure");
+    const image = element("img", undefined, {
+      src: "data:image/svg+xml;charset=utf-8," + encodeURIComponent(svg),
+      alt:
+        `Smith chart: the load at Γ ${x.gamma[0].toFixed(4)} at ${degrees(x.gamma[1])}, ` +
+        (x.vswr === null
+          ? "on the chart's outer circle, where the nine positions lie too"
+          : `the nine positions on the circle of VSWR ${x.vswr.toFixed(2)} around the centre`) +
+        ", an eighth of a wavelength apart, a quarter turn of the chart each.",
+    });
+    figure.appendChild(image);
+    figure.appendChild(element("figcaption", "Smith chart of the line: the load and the nine positions"));
+    chartBox.replaceChildren(figure);
+  }
+
   function clearResults() {
     lineBox.replaceChildren();
     tableBox.replaceChildren();
     chartBox.replaceChildren();
   }
 
-  function onStage(next, n, data) {
+  function onStage(next, n, data, chart) {
     stage = next;
     question = "";
     if (next === TITLE) {
@@ -185,6 +205,7 @@
       );
       showLine(data);
       showTable(data, n);
+      if (chart) showChart(chart, data);
     } else if (next === CLOSING) {
       screen = 0;
       say("The End. Restart? Y starts again; any other key ends the program.");
@@ -195,7 +216,7 @@
 
   page.onNarrate((told) => {
     if (told.kind === NARRATE.STAGE) {
-      onStage(told.stage, told.screen, told.analysis);
+      onStage(told.stage, told.screen, told.analysis, told.chart);
     } else if (stage === QUESTIONS && told.kind === NARRATE.LINE) {
       question = told.text.replace(/\s+/g, " ").trim();
       say(question);

@@ -70,15 +70,18 @@ EM_JS(void, page_sleep, (double ms),
 EM_JS(void, page_tone, (int hertz), { Module["vantorelTone"](hertz); });
 
 // Tells the page what the program shows (platform/narration.h); at a result
-// screen, analysis is the JSON of platform/web/panel_data.h, otherwise null.
-EM_JS(void, page_narrate, (int kind, int stage, int screen, const char* text, const char* analysis),
+// screen, analysis is the JSON of platform/web/panel_data.h, otherwise null,
+// and chart the SVG of the line's Smith chart when the line is new.
+EM_JS(void, page_narrate,
+      (int kind, int stage, int screen, const char* text, const char* analysis, const char* chart),
       {
           Module["vantorelNarrate"]({
               kind : kind,
               stage : stage,
               screen : screen,
               text : UTF8ToString(text),
-              analysis : analysis ? JSON.parse(UTF8ToString(analysis)) : null
+              analysis : analysis ? JSON.parse(UTF8ToString(analysis)) : null,
+              chart : chart ? UTF8ToString(chart) : null
           });
       });
 
@@ -339,7 +342,9 @@ void host_tone(unsigned hertz) {
 
 void host_narrate(const Narration& what) {
     const bool result = what.kind == NARRATE_STAGE && what.stage == STAGE_RESULT;
-    page_narrate(what.kind, what.stage, what.screen, what.text, result ? panel_json() : nullptr);
+    const char* chart = what.kind == NARRATE_STAGE ? panel_chart_on_stage(what.stage) : nullptr;
+    page_narrate(what.kind, what.stage, what.screen, what.text, result ? panel_json() : nullptr,
+                 chart);
     if (what.kind == NARRATE_STAGE)
         animation_on_stage(what.stage);
 }

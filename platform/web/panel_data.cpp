@@ -13,13 +13,16 @@
 //            voltage in wavelengths from the load
 #include "platform/web/panel_data.h"
 
+#include "figures/smith_chart.h"
 #include "model/exact_line.h"
 #include "model/line_state.h"
+#include "platform/narration.h"
 
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 namespace vantorel {
 
@@ -45,6 +48,9 @@ struct Writer {
 };
 
 Writer out;
+
+bool chart_pending = false; // a new line comes to the result screens
+std::string chart;
 
 struct Row {
     const char* name;
@@ -128,6 +134,18 @@ const char* panel_json() {
     out.add("}");
     out.text[out.used] = '\0';
     return out.text;
+}
+
+const char* panel_chart_on_stage(int stage) {
+    if (stage == STAGE_STAND_BY) {
+        chart_pending = true;
+    } else if (stage == STAGE_RESULT && chart_pending) {
+        chart_pending = false;
+        // As vantorel-report draws it; the page scales it to the panel.
+        chart = smith_chart_svg(exact_line_from_state(), SmithOptions{});
+        return chart.c_str();
+    }
+    return nullptr;
 }
 
 } // namespace vantorel

@@ -5,6 +5,9 @@
 import { describe, test } from "node:test";
 import assert from "node:assert/strict";
 import AxeBuilder from "@axe-core/playwright";
+import { mkdtempSync, readFileSync, rmSync } from "node:fs";
+import os from "node:os";
+import path from "node:path";
 
 import { PHONE, STAGE, openPage, report, withBrowser, waitForStage, waitForTitle } from "./support.mjs";
 
@@ -125,6 +128,33 @@ describe("for a screen reader", () => {
     const first = ((expected.exact.gamma.angle_degrees + 360 + 180) % 360) / 720;
     assert.equal(facts["Voltage minima"], `${first.toFixed(4)} λ and ${(first + 0.5).toFixed(4)} λ from the load`);
     assert.equal(facts["Voltage maxima"], `${(first + 0.25).toFixed(4)} λ and ${(first + 0.75).toFixed(4)} λ from the load`);
+    await context.close();
+  });
+
+  test("the panel shows the report's Smith chart of the line, with a text alternative", async () => {
+    const dir = mkdtempSync(path.join(os.tmpdir(), "vantorel-smith-"));
+    let expected;
+    try {
+      report(["--z0", "75", "--load", "20-j130", "--smith", path.join(dir, "smith.svg")]);
+      expected = readFileSync(path.join(dir, "smith.svg"), "utf8");
+    } finally {
+      rmSync(dir, { recursive: true, force: true });
+    }
+    const { context, page } = await openPage(env.browser, `${env.site.url}?z0=75&load=20-j130&screen=2`);
+    await waitForStage(page, STAGE.result, 2);
+    const image = await page.$eval("#panel-chart img", (img) => ({ src: img.src, alt: img.alt }));
+    assert.equal(decodeURIComponent(image.src.slice(image.src.indexOf(",") + 1)), expected);
+    assert.match(image.alt, /^Smith chart: the load at Γ 0\.8767 at -59\.09°.*VSWR 15\.22/);
+    // The questions of the next pass take the chart away.
+    for (const n of [3, 4]) {
+      await page.keyboard.press(" ");
+      await waitForStage(page, STAGE.result, n);
+    }
+    await page.keyboard.press(" ");
+    await waitForStage(page, STAGE.closing);
+    await page.keyboard.press("y");
+    await waitForStage(page, STAGE.questions);
+    assert.equal(await page.$("#panel-chart img"), null);
     await context.close();
   });
 });
