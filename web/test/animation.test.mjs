@@ -187,7 +187,8 @@ describe("I measured...", () => {
       await page.click("#measured-open");
       await page.waitForURL((url) => url.searchParams.get("load") === c.load, { timeout: 10000 });
       assert.equal(new URL(page.url()).searchParams.get("z0"), "50");
-      await loadReferences(page, referenceScreens(["--z0", "50", "--load", c.load]), "measured");
+      // The headless host's screens of the same measurement, through the report's own slotted line.
+      await loadReferences(page, referenceScreens(["--z0", "50", "--vswr", c.vswr, "--vmin", c.vmin]), "measured");
       await waitForStage(page, STAGE.result, 1);
       await expectScreen(page, "measured-1");
       assert.deepEqual(errors, []);
