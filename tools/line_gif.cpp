@@ -86,7 +86,11 @@ bool encode_gif(const std::vector<std::vector<std::uint8_t>>& frames, int width,
         colours[n] = GifColorType{c[0], c[1], c[2]};
     }
     ColorMapObject* map = GifMakeMapObject(LINE_GIF_COLOURS, colours);
-    bool ok = map != nullptr;
+    if (map == nullptr) {
+        EGifCloseFile(file, &code);
+        return failed(E_GIF_ERR_NOT_ENOUGH_MEM, error);
+    }
+    bool ok = true;
     EGifSetGifVersion(file, true);
     ok = ok && EGifPutScreenDesc(file, width, height, 4, 0, map) == GIF_OK;
     // Loop for ever: the application extension browsers and viewers read.
