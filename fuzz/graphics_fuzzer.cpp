@@ -308,10 +308,11 @@ bool geometric_box(int operation, const int* a, int from_x, int from_y, Box* box
     if (operation == LINE) {
         x1 = a[0], y1 = a[1], x2 = a[2], y2 = a[3];
     } else if (operation == LINEREL) {
-        // The layer keeps the current position in int; the end wraps as int does.
+        // The layer draws to the end in 64 bits and only then clamps the
+        // current position to int, so the line never wraps round.
         x1 = from_x, y1 = from_y;
-        x2 = static_cast<int>(static_cast<unsigned>(from_x) + static_cast<unsigned>(a[0]));
-        y2 = static_cast<int>(static_cast<unsigned>(from_y) + static_cast<unsigned>(a[1]));
+        x2 = std::int64_t{from_x} + a[0];
+        y2 = std::int64_t{from_y} + a[1];
     } else if (operation == LINETO) {
         x1 = from_x, y1 = from_y, x2 = a[0], y2 = a[1];
     } else if (operation == CIRCLE) {
