@@ -428,6 +428,42 @@ TEST(ReportArgs, BadInvocationsNameTheArgumentTheValueAndWhatIsAllowed) {
     }
 }
 
+// Every line the dialogue can set up, written as people write it, gives the
+// very tables the analysis makes from the dialogue's own values.
+TEST(ReportArgs, DialogueValuesGiveTheDialoguesTables) {
+    std::mt19937 random(1414);
+    std::uniform_int_distribution<int> z0_values(1, 32767);
+    std::uniform_int_distribution<int> r_values(1, 32767);
+    std::uniform_int_distribution<int> x_values(-32767, 32767);
+    for (int trial = 0; trial < 1000; ++trial) {
+        const int z0 = trial == 0 ? 1 : z0_values(random);
+        const int r = trial == 0 ? 1 : r_values(random);
+        const int x = trial == 0 ? 32767 : x_values(random);
+        const std::string forms[] = {
+            std::to_string(r) + (x < 0 ? "-j" : "+j") + std::to_string(std::abs(x)),
+            std::to_string(r) + (x < 0 ? " - " : " + ") + std::to_string(std::abs(x)) + "J",
+        };
+        const std::string& load = forms[trial % 2];
+        SCOPED_TRACE(std::to_string(z0) + " ohms, load " + load);
+        const ParsedArgs parsed = parse_report_args({"--z0", std::to_string(z0), "--load", load});
+        ASSERT_TRUE(parsed.ok) << parsed.error;
+        run_report_analysis(parsed.options);
+        std::vector<std::int16_t> from_report(&plot_table[0][0],
+                                              &plot_table[0][0] + sizeof plot_table / 2);
+        std::vector<float> samples(swr_samples, swr_samples + ENVELOPE_SAMPLES);
+
+        reset_line_state();
+        load_kind = LOAD_USER;
+        char_impedance = static_cast<float>(z0);
+        load_real = static_cast<float>(r);
+        load_imag = static_cast<float>(x);
+        analyse_line();
+        ASSERT_EQ(from_report, std::vector<std::int16_t>(
+                                   &plot_table[0][0], &plot_table[0][0] + sizeof plot_table / 2));
+        ASSERT_EQ(samples, std::vector<float>(swr_samples, swr_samples + ENVELOPE_SAMPLES));
+    }
+}
+
 // ---- Formats ----
 
 class ReportFormatTest : public ::testing::Test {
@@ -478,6 +514,20 @@ TEST_F(ReportFormatTest, TextSaysInfiniteWhereItIs) {
         EXPECT_EQ(open.find(bad), std::string::npos) << bad;
         EXPECT_EQ(matched.find(bad), std::string::npos) << bad;
     }
+}
+
+// Nearly total reflection: the exact figures keep the digits that two
+// decimals would round away, where the program's own figures have none.
+TEST_F(ReportFormatTest, TextKeepsTheDigitsOfSmallExactFigures) {
+    const std::string text = report(options_for(1, LOAD_USER, 1, 32767));
+    EXPECT_TRUE(has_line(text, "Reflection coefficient  0.999999998 at 0.00 degrees")) << text;
+    EXPECT_TRUE(has_line(text, "Return loss             1.62e-08 dB")) << text;
+    EXPECT_TRUE(has_line(text, "  0  8/8          32760.0000 @  90.00 [32760  90]          1.00 + "
+                               "j32767.00"))
+        << text;
+    EXPECT_TRUE(has_line(text, "  2  6/8              0.0015 @   0.00 [    0   0]      9.31e-10 - "
+                               "j3.05e-05"))
+        << text;
 }
 
 TEST_F(ReportFormatTest, CsvHasNamedColumnsAndOneRowPerPosition) {

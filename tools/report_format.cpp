@@ -90,15 +90,25 @@ double shown_angle(double degrees) {
     return tidy(rounded <= -180.0 ? rounded + 360.0 : rounded, 0.005);
 }
 
+// Two decimals, or three significant digits for a value that two decimals
+// would show as zero: the exact figures carry them.
+std::string decimals_text(double value) {
+    value += 0.0; // no "-0.00"
+    std::string out;
+    append_format(out, value != 0.0 && std::fabs(value) < 0.005 ? "%.3g" : "%.2f", value);
+    return out;
+}
+
 std::string ohms_text(const ExactLine& line, int position) {
     if (line.zin_infinite[position]) {
         return "infinite";
     }
     const std::complex<double> z = line.zin[position];
-    const double reactance = tidy(z.imag(), 0.005);
+    const double reactance = exact_part(z.imag(), z);
     std::string out;
-    append_format(out, "%10.2f %c j%.2f", tidy(z.real(), 0.005), reactance < 0.0 ? '-' : '+',
-                  std::fabs(reactance));
+    append_format(out, "%10s %c j%s", decimals_text(exact_part(z.real(), z)).c_str(),
+                  std::signbit(reactance) && reactance != 0.0 ? '-' : '+',
+                  decimals_text(std::fabs(reactance)).c_str());
     return out;
 }
 
@@ -158,8 +168,12 @@ void append_json_extreme(std::string& out, const char* name, const EnvelopeExtre
 
 void append_exact_text(std::string& out, const ExactLine& line) {
     out += "Exact figures, in double precision from the lossless-line formulas\n";
-    append_format(out, "Reflection coefficient  %.4f at %.2f degrees\n", line.gamma_magnitude,
-                  shown_angle(line.gamma_angle));
+    // Nearly total reflection keeps the digits that tell it from total.
+    const bool nearly_one = line.gamma_magnitude < 1.0 && line.gamma_magnitude >= 0.99995;
+    append_format(out,
+                  nearly_one ? "Reflection coefficient  %.9f at %.2f degrees\n"
+                             : "Reflection coefficient  %.4f at %.2f degrees\n",
+                  line.gamma_magnitude, shown_angle(line.gamma_angle));
     if (std::isinf(line.vswr)) {
         out += "VSWR                    infinite\n";
     } else {
@@ -168,12 +182,14 @@ void append_exact_text(std::string& out, const ExactLine& line) {
     if (std::isinf(line.return_loss_db)) {
         out += "Return loss             infinite (no reflection)\n";
     } else {
-        append_format(out, "Return loss             %.2f dB\n", tidy(line.return_loss_db, 0.005));
+        append_format(out, "Return loss             %s dB\n",
+                      decimals_text(tidy(line.return_loss_db, 1e-12)).c_str());
     }
     if (std::isinf(line.mismatch_loss_db)) {
         out += "Mismatch loss           infinite (nothing reaches the load)\n";
     } else {
-        append_format(out, "Mismatch loss           %.2f dB\n", tidy(line.mismatch_loss_db, 0.005));
+        append_format(out, "Mismatch loss           %s dB\n",
+                      decimals_text(tidy(line.mismatch_loss_db, 1e-12)).c_str());
     }
     const struct {
         const char* name;
@@ -270,8 +286,9 @@ std::string format_text(const ReportOptions& options) {
     append_exact_text(out, line);
 
     out += "\nThe program's figures, in single precision as its screens draw them\n";
+    // In [0, 360): an angle such as 359.998 shows as 0.00, not 360.00.
     append_format(out, "Reflection coefficient  %.4f @ %.2f degrees\n", gamma.magnitude,
-                  gamma.angle);
+                  gamma.angle >= 359.995f ? 0.0 : gamma.angle);
     out += "Phasors are lengths in pixels (incident 28) @ angles in degrees, with the plotted\n"
            "values in brackets. Distances from the load are in eighths of a wavelength.\n\n";
 
