@@ -3,6 +3,8 @@
 #include "tools/report_args.h"
 
 #include <fcntl.h>
+#include <limits.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -26,6 +28,70 @@ std::string shown_path(const fs::path& path) {
 std::string system_reason(int code) {
     return code != 0 ? std::strerror(code) : "unknown error";
 }
+
+// The temporaries of the set being written, for a signal that ends the
+// program to remove before it does; only what a handler may touch.
+constexpr int MAX_PENDING = 8;
+char pending[MAX_PENDING][PATH_MAX];
+volatile sig_atomic_t pending_count = 0;
+
+constexpr int ENDING_SIGNALS[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGXFSZ};
+
+extern "C" void remove_pending_and_end(int signal_number) {
+    for (sig_atomic_t i = 0; i < pending_count; ++i) {
+        ::unlink(pending[i]);
+    }
+    ::signal(signal_number, SIG_DFL);
+    ::raise(signal_number);
+}
+
+// While it lives, an ending signal removes the pending temporaries first.
+class PendingGuard {
+  public:
+    PendingGuard() {
+        struct sigaction action {};
+        action.sa_handler = remove_pending_and_end;
+        sigfillset(&action.sa_mask);
+        for (std::size_t i = 0; i < std::size(ENDING_SIGNALS); ++i) {
+            ::sigaction(ENDING_SIGNALS[i], nullptr, &previous_[i]);
+            // A signal ignored from the start (nohup, trap '') stays ignored.
+            if (previous_[i].sa_handler != SIG_IGN) {
+                ::sigaction(ENDING_SIGNALS[i], &action, nullptr);
+            }
+        }
+    }
+    ~PendingGuard() {
+        pending_count = 0;
+        for (std::size_t i = 0; i < std::size(ENDING_SIGNALS); ++i) {
+            ::sigaction(ENDING_SIGNALS[i], &previous_[i], nullptr);
+        }
+    }
+    PendingGuard(const PendingGuard&) = delete;
+    PendingGuard& operator=(const PendingGuard&) = delete;
+
+  private:
+    struct sigaction previous_[std::size(ENDING_SIGNALS)]{};
+};
+
+// Blocks the ending signals, so that a temporary is never created without
+// being on the list.
+class SignalsHeld {
+  public:
+    SignalsHeld() {
+        sigset_t set;
+        sigemptyset(&set);
+        for (const int s : ENDING_SIGNALS) {
+            sigaddset(&set, s);
+        }
+        ::sigprocmask(SIG_BLOCK, &set, &previous_);
+    }
+    ~SignalsHeld() { ::sigprocmask(SIG_SETMASK, &previous_, nullptr); }
+    SignalsHeld(const SignalsHeld&) = delete;
+    SignalsHeld& operator=(const SignalsHeld&) = delete;
+
+  private:
+    sigset_t previous_{};
+};
 
 struct Temporary {
     fs::path path;
@@ -51,9 +117,21 @@ bool write_temporary(const fs::path& final_path, const ContentWriter& write, Tem
                      std::string* error) {
     std::string name =
         (final_path.parent_path() / ("." + final_path.filename().string())).string() + ".XXXXXX";
-    // mkostemp opens with O_CREAT | O_EXCL under a fresh random name: an
-    // existing entry of any kind, a symlink included, is never opened.
-    const int fd = ::mkostemp(name.data(), O_CLOEXEC);
+    if (name.size() >= PATH_MAX || pending_count >= MAX_PENDING) {
+        *error = "cannot write " + shown_path(final_path) + ": " + system_reason(ENAMETOOLONG);
+        return false;
+    }
+    int fd = -1;
+    {
+        const SignalsHeld held;
+        // mkostemp opens with O_CREAT | O_EXCL under a fresh random name: an
+        // existing entry of any kind, a symlink included, is never opened.
+        fd = ::mkostemp(name.data(), O_CLOEXEC);
+        if (fd >= 0) {
+            std::memcpy(pending[pending_count], name.c_str(), name.size() + 1);
+            pending_count = pending_count + 1;
+        }
+    }
     if (fd < 0) {
         *error = "cannot create a file in " + shown_path(final_path.parent_path()) + ": " +
                  system_reason(errno);
@@ -105,6 +183,7 @@ bool write_whole_files(const std::string& dir, const std::vector<WholeFile>& fil
                  " as a folder: " + (code ? code.message() : std::string("not a folder"));
         return false;
     }
+    const PendingGuard guard;
     std::vector<Temporary> temporaries;
     for (const WholeFile& file : files) {
         const fs::path final_path = fs::path(dir) / file.name;

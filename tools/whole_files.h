@@ -21,7 +21,9 @@ struct WholeFile {
 // is synced to disk. Only when every one is written are they renamed over
 // their names; until then the folder's old files stay as they were. On
 // failure every temporary is removed and *error is one line naming the file
-// and the system's reason. With create_dir, a missing dir is created first.
+// and the system's reason; a signal that ends the program meanwhile (INT,
+// TERM, HUP, QUIT, XFSZ) removes them too. With create_dir, a missing dir is
+// created first.
 bool write_whole_files(const std::string& dir, const std::vector<WholeFile>& files, bool create_dir,
                        std::string* error);
 

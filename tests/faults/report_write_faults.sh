@@ -2,7 +2,8 @@
 # vantorel-report --screens DIR where the files cannot all be written: a
 # read-only file system, a small ext2 image (1 KiB blocks, so a screen takes
 # several) that fills up at points all through the four screens, and a
-# file-size limit that stops a write in the middle of a file; and a folder
+# file-size limit that stops a write in the middle of a file, by an error and
+# by the signal that ends the program; and a folder
 # where someone planted a symlink and a FIFO at the screens' names. A failed
 # run must exit with status 1 and one line on standard error giving the
 # system's reason, and leave the folder exactly as it was: the older set of
@@ -151,6 +152,25 @@ cp "$work"/old/screen-*.png "$dir/"
 status=$?
 expect_unchanged "file-size limit in mid-file" "$dir" \
     "screen-1.png screen-2.png screen-3.png screen-4.png " "File too large"
+
+# ---- A signal that ends the program in the middle of a file ----
+
+# The same limit with SIGXFSZ left to end the program: it dies of the signal,
+# and still leaves no temporary and the older set as it was.
+dir="$work/killed"
+mkdir -p "$dir"
+cp "$work"/old/screen-*.png "$dir/"
+(
+    ulimit -f 2
+    exec "$report" --screens "$dir" >"$work/out" 2>"$work/err"
+)
+status=$?
+check "killed in mid-file: ended by SIGXFSZ (status $status)" test "$status" -eq $((128 + $(kill -l XFSZ)))
+check "killed in mid-file: the folder holds the older set only" \
+    test "$(listing "$dir")" = "screen-1.png screen-2.png screen-3.png screen-4.png "
+for n in 1 2 3 4; do
+    check "killed in mid-file: old screen $n is whole" cmp -s "$dir/screen-$n.png" "$work/old/screen-$n.png"
+done
 
 # ---- Planted entries at the screens' names ----
 
