@@ -219,7 +219,11 @@
       onStage(told.stage, told.screen, told.analysis, told.chart);
     } else if (stage === QUESTIONS && told.kind === NARRATE.LINE) {
       question = told.text.replace(/\s+/g, " ").trim();
-      say(question);
+      // The two lines that show a value back get it after them on the
+      // screen, drawn as a number of its own.
+      if (question === "Characteristic Impedance is") say(`${question} ${told.shown.z0} ohms.`);
+      else if (question === "The real part of the Load Impedance is") say(`${question} ${told.shown.real} ohms.`);
+      else say(question);
     } else if (stage === QUESTIONS && told.kind === NARRATE.TYPED) {
       const answer = /^\((Y|N)\)$/.exec(told.text);
       if (answer) say(`${question} Answer: ${answer[1] === "Y" ? "yes" : "no"}.`);

@@ -69,22 +69,6 @@ EM_JS(void, page_sleep, (double ms),
 
 EM_JS(void, page_tone, (int hertz), { Module["vantorelTone"](hertz); });
 
-// Tells the page what the program shows (platform/narration.h); at a result
-// screen, analysis is the JSON of platform/web/panel_data.h, otherwise null,
-// and chart the SVG of the line's Smith chart when the line is new.
-EM_JS(void, page_narrate,
-      (int kind, int stage, int screen, const char* text, const char* analysis, const char* chart),
-      {
-          Module["vantorelNarrate"]({
-              kind : kind,
-              stage : stage,
-              screen : screen,
-              text : UTF8ToString(text),
-              analysis : analysis ? JSON.parse(UTF8ToString(analysis)) : null,
-              chart : chart ? UTF8ToString(chart) : null
-          });
-      });
-
 EM_JS(void, page_beep, (int hertz, int ms), {
     if (Module["vantorelBeep"])
         Module["vantorelBeep"](hertz, ms);
@@ -341,10 +325,7 @@ void host_tone(unsigned hertz) {
 }
 
 void host_narrate(const Narration& what) {
-    const bool result = what.kind == NARRATE_STAGE && what.stage == STAGE_RESULT;
-    const char* chart = what.kind == NARRATE_STAGE ? panel_chart_on_stage(what.stage) : nullptr;
-    page_narrate(what.kind, what.stage, what.screen, what.text, result ? panel_json() : nullptr,
-                 chart);
+    panel_narrate(what);
     if (what.kind == NARRATE_STAGE)
         animation_on_stage(what.stage);
 }

@@ -18,6 +18,8 @@
 #include "model/line_state.h"
 #include "platform/narration.h"
 
+#include <emscripten.h>
+
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
@@ -51,6 +53,26 @@ Writer out;
 
 bool chart_pending = false; // a new line comes to the result screens
 std::string chart;
+
+// Tells the page what the program shows: the narration (platform/host.h),
+// at a result screen the analysis (the JSON above) and, when the line is
+// new, the SVG of its Smith chart; at a line of the dialogue, the whole
+// numbers the dialogue shows back after it (the characteristic impedance and
+// the load's real part), which the program draws but does not narrate.
+EM_JS(void, page_narrate,
+      (int kind, int stage, int screen, const char* text, const char* analysis, const char* chart,
+       int shown_z0, int shown_real),
+      {
+          Module["vantorelNarrate"]({
+              kind : kind,
+              stage : stage,
+              screen : screen,
+              text : UTF8ToString(text),
+              analysis : analysis ? JSON.parse(UTF8ToString(analysis)) : null,
+              chart : chart ? UTF8ToString(chart) : null,
+              shown : {z0 : shown_z0, real : shown_real}
+          });
+      });
 
 struct Row {
     const char* name;
@@ -111,6 +133,20 @@ void add_exact() {
     out.add("}");
 }
 
+// The Smith chart of the line as an SVG document at the first result screen
+// of a pass, and nullptr otherwise; valid until the next call.
+const char* panel_chart_on_stage(int stage) {
+    if (stage == STAGE_STAND_BY) {
+        chart_pending = true;
+    } else if (stage == STAGE_RESULT && chart_pending) {
+        chart_pending = false;
+        // As vantorel-report draws it; the page scales it to the panel.
+        chart = smith_chart_svg(exact_line_from_state(), SmithOptions{});
+        return chart.c_str();
+    }
+    return nullptr;
+}
+
 } // namespace
 
 const char* panel_json() {
@@ -136,16 +172,12 @@ const char* panel_json() {
     return out.text;
 }
 
-const char* panel_chart_on_stage(int stage) {
-    if (stage == STAGE_STAND_BY) {
-        chart_pending = true;
-    } else if (stage == STAGE_RESULT && chart_pending) {
-        chart_pending = false;
-        // As vantorel-report draws it; the page scales it to the panel.
-        chart = smith_chart_svg(exact_line_from_state(), SmithOptions{});
-        return chart.c_str();
-    }
-    return nullptr;
+void panel_narrate(const Narration& what) {
+    const bool stage = what.kind == NARRATE_STAGE;
+    const bool result = stage && what.stage == STAGE_RESULT;
+    const char* svg = stage ? panel_chart_on_stage(what.stage) : nullptr;
+    page_narrate(what.kind, what.stage, what.screen, what.text, result ? panel_json() : nullptr,
+                 svg, static_cast<int>(char_impedance), static_cast<int>(load_real));
 }
 
 } // namespace vantorel

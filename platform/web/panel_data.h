@@ -1,16 +1,18 @@
-// The analysis of the line being shown, as JSON text for the page's text
-// panel. The page reads it, never calls into the program for it.
+// What the page's text panel (web/panel.js) is told: the program's
+// narration, with the analysis of the line shown as JSON text at the result
+// screens and its Smith chart. The page reads them, never calls into the
+// program for them.
 #pragma once
 
+#include "platform/host.h"
+
 namespace vantorel {
+
+// Hands a narration to the page, with what the panel needs beside it.
+void panel_narrate(const Narration& what);
 
 // JSON of the line state and result tables of the last analysis; valid until
 // the next call. Leaves every program-wide variable as it found it.
 const char* panel_json();
-
-// The Smith chart of the line as an SVG document, at the first result screen
-// of a pass (told by the stages the program enters), and nullptr otherwise;
-// valid until the next call.
-const char* panel_chart_on_stage(int stage);
 
 } // namespace vantorel

@@ -60,26 +60,40 @@ describe("for a screen reader", () => {
     await page.keyboard.press("k");
     await waitForStage(page, STAGE.questions);
     await page.waitForFunction(() => /characteristic Impedance/.test(document.getElementById("panel-now").textContent));
-    // Each step: the keys, then what the region says.
+    // Everything the region said, in order.
+    await page.evaluate(() => {
+      const region = document.getElementById("panel-now");
+      window.__said = [];
+      new MutationObserver((records) => {
+        for (const record of records) for (const node of record.addedNodes) window.__said.push(node.textContent);
+      }).observe(region, { childList: true });
+    });
+    // Each step: the keys, then what the region says after them.
     const steps = [
-      ["y", /^What is the new Impedance\? Nothing typed yet|^What is the new Impedance\?$/],
-      ["7", /^What is the new Impedance\? Typed so far: 7$/],
-      ["5", /Typed so far: 75$/],
-      [["Backspace"], /Typed so far: 7$/],
-      ["5\r", /^Change load Impedance \(50 ohms\)\? \(y\/n\)$/],
-      ["y", /^Select: O - open, S - short, U - user value\.$/],
-      ["u20\r", /^What value is the 'j' multiplier\?/],
-      ["-", /Typed so far: -$/],
-      ["13", /Typed so far: -13$/],
+      ["y", ["Change the characteristic Impedance (50 ohms)? (y/n) Answer: yes.", "What is the new Impedance?"]],
+      ["7", ["What is the new Impedance? Typed so far: 7"]],
+      ["5", ["What is the new Impedance? Typed so far: 75"]],
+      [["Backspace"], ["What is the new Impedance? Typed so far: 7"]],
+      // The value is shown back, then the next question asked.
+      ["5\r", ["Characteristic Impedance is 75 ohms.", "Change load Impedance (50 ohms)? (y/n)"]],
+      ["y", ["Change load Impedance (50 ohms)? (y/n) Answer: yes.", "Select: O - open, S - short, U - user value."]],
+      ["u", ["What is the Real part?"]],
+      ["20\r", ["The real part of the Load Impedance is 20 ohms.", "What value is the 'j' multiplier?"]],
+      ["-", ["What value is the 'j' multiplier? Typed so far: -"]],
+      ["13", ["What value is the 'j' multiplier? Typed so far: -13"]],
     ];
     for (const [keys, want] of steps) {
+      await page.evaluate(() => (window.__said.length = 0));
       if (Array.isArray(keys)) for (const key of keys) await page.keyboard.press(key);
       else await page.keyboard.type(keys);
-      await page.waitForFunction(
-        ([source, flags]) => new RegExp(source, flags).test(document.getElementById("panel-now").textContent),
-        [want.source, want.flags],
-        { timeout: 3000 }
-      ).catch(async () => assert.fail(`after ${JSON.stringify(keys)}: "${await liveText(page)}" does not match ${want}`));
+      const last = want[want.length - 1];
+      await page
+        .waitForFunction((text) => window.__said.includes(text), last, { timeout: 3000 })
+        .catch(() => {});
+      const said = await page.evaluate(() => window.__said);
+      // What was said, without the lines drawn between (a warning, the echo).
+      const heard = said.filter((text) => want.includes(text));
+      assert.deepEqual([...new Set(heard)], want, `after ${JSON.stringify(keys)} the region said ${JSON.stringify(said)}`);
     }
     await context.close();
   });
