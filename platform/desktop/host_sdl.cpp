@@ -51,7 +51,10 @@ void host_close() {
 
 void host_show(const std::uint8_t* pixels, const std::uint8_t palette[16], DirtyRect changed,
                bool waiting) {
-    sdl_window_show(pixels, palette, changed, waiting);
+    // Waiting or not, a show is held to the display's refresh; the waits
+    // present what is held when it is due.
+    (void)waiting;
+    sdl_window_show(pixels, palette, changed);
 }
 
 void host_poll_input() {

@@ -18,6 +18,9 @@ namespace vantorel {
 
 namespace {
 
+// A poll reads the display's connection again after this long without a read.
+constexpr std::int64_t PUMP_INTERVAL_US = 4000;
+
 volatile std::sig_atomic_t quit_signal = 0;
 
 extern "C" void on_quit_signal(int /*signal*/) {
@@ -28,6 +31,7 @@ struct SdlInput {
     bool quit_requested = false;
     bool text_suppressed = false; // the key just pressed was taken as a Ctrl/Alt combination
     bool escape_held = false;     // Esc went down in full screen and is not up yet
+    std::int64_t last_pump_us = -PUMP_INTERVAL_US;
     bool signals_installed = false;
     void (*old_sigint)(int) = SIG_DFL;
     void (*old_sigterm)(int) = SIG_DFL;
@@ -230,6 +234,14 @@ void on_event(const SDL_Event& event) {
     }
 }
 
+// Reads the display's connection for new events. Each wake of a sleep reads
+// it once; a poll reads it again only if that was a while ago, as in a loop
+// that draws without sleeping.
+void pump() {
+    SDL_PumpEvents();
+    input.last_pump_us = host_now_us();
+}
+
 } // namespace
 
 void sdl_input_start() {
@@ -252,8 +264,10 @@ void sdl_input_stop() {
 void sdl_input_poll() {
     if (!sdl_window_is_open())
         return;
+    if (host_now_us() - input.last_pump_us >= PUMP_INTERVAL_US)
+        pump();
     SDL_Event event;
-    while (SDL_PollEvent(&event) != 0)
+    while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0)
         on_event(event);
     // The window follows the keys once for the whole batch, and not at all
     // when the program is about to end.
@@ -269,17 +283,24 @@ bool sdl_input_quit_requested() {
 // through a message sent to the window over a second connection; one still
 // in flight when the window is destroyed on closing is a BadWindow error,
 // which Xlib's default handler turns into exit status 1.
+//
+// A picture the window holds is shown from here when its refresh is due: the
+// sleep wakes for it, then sleeps on to its own end.
 void sdl_input_sleep(std::int64_t time_us, int slice_ms) {
     for (;;) {
         if (sdl_input_quit_requested())
             return;
-        std::int64_t left = time_us - host_now_us();
-        if (left <= 0)
+        sdl_window_present_held();
+        std::int64_t now = host_now_us();
+        if (time_us - now <= 0)
             return;
-        std::this_thread::sleep_for(
-            std::chrono::microseconds(std::min<std::int64_t>(left, slice_ms * 1000)));
+        std::int64_t wake = std::min<std::int64_t>(time_us, now + slice_ms * 1000);
+        std::int64_t held = sdl_window_held_due_us();
+        if (held > now && held < wake)
+            wake = held;
+        std::this_thread::sleep_for(std::chrono::microseconds(wake - now));
         if (sdl_window_is_open()) {
-            SDL_PumpEvents();
+            pump();
             if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_TRUE)
                 return;
         }

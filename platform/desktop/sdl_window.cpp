@@ -19,6 +19,7 @@
 #include <SDL_syswm.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -543,8 +544,8 @@ bool sdl_window_is_open() {
     return host.window != nullptr;
 }
 
-void sdl_window_show(const std::uint8_t* pixels, const std::uint8_t palette[16], DirtyRect changed,
-                     bool waiting) {
+void sdl_window_show(const std::uint8_t* pixels, const std::uint8_t palette[16],
+                     DirtyRect changed) {
     host.pixels = pixels;
     host.palette = palette;
     if (host.window == nullptr)
@@ -556,11 +557,24 @@ void sdl_window_show(const std::uint8_t* pixels, const std::uint8_t palette[16],
     widen(&host.pending, changed);
     if (!host.full_redraw && rect_empty(host.pending) && !palette_changed())
         return;
-    // While drawing, show at most once a display refresh; what is skipped
-    // stays pending for the next show.
-    if (!waiting && host_now_us() - host.last_present_us < host.frame_us)
+    // At most one present a display refresh: what comes sooner is held, and
+    // shown by the next show or the wait that follows once its refresh is due.
+    if (host_now_us() - host.last_present_us < host.frame_us)
         return;
     present();
+}
+
+std::int64_t sdl_window_held_due_us() {
+    if (host.window == nullptr || host.pixels == nullptr)
+        return INT64_MAX;
+    if (!host.full_redraw && rect_empty(host.pending) && !palette_changed())
+        return INT64_MAX;
+    return host.last_present_us + host.frame_us;
+}
+
+void sdl_window_present_held() {
+    if (host_now_us() >= sdl_window_held_due_us())
+        present();
 }
 
 void sdl_window_expose() {

@@ -15,10 +15,14 @@ bool sdl_window_is_open();
 
 void sdl_window_set_title(const char* title);
 
-// Takes the layer's framebuffer and palette and shows what changed; see
-// host_show for waiting.
-void sdl_window_show(const std::uint8_t* pixels, const std::uint8_t palette[16], DirtyRect changed,
-                     bool waiting);
+// Takes the layer's framebuffer and palette and shows what changed, at most
+// once a display refresh; a show that comes sooner is held.
+void sdl_window_show(const std::uint8_t* pixels, const std::uint8_t palette[16], DirtyRect changed);
+
+// When a held picture is due to be shown (INT64_MAX when none is held), and
+// showing it once that time has come; waits call both.
+std::int64_t sdl_window_held_due_us();
+void sdl_window_present_held();
 
 // The window was uncovered or resized: its picture must be drawn in full.
 void sdl_window_expose();

@@ -9,14 +9,17 @@
 #    SIGTERM still ends the program within 100 ms;
 #  - --contrast shows every colour on black at 4.5:1 or more;
 #  - the title names the line on the result screens, and the icon is set.
-# Usage: window_options_test.sh VANTOREL X11_WINDOW_TOOL KEY_ECHO VANTOREL_REPORT
+#  - a picture held back by the display's refresh is shown by the wait that
+#    follows.
+# Usage: window_options_test.sh VANTOREL X11_WINDOW_TOOL KEY_ECHO VANTOREL_REPORT HELD_PICTURE
 set -u
 
-usage="usage: window_options_test.sh VANTOREL X11_WINDOW_TOOL KEY_ECHO VANTOREL_REPORT"
+usage="usage: window_options_test.sh VANTOREL X11_WINDOW_TOOL KEY_ECHO VANTOREL_REPORT HELD_PICTURE"
 program=${1:?$usage}
 tool=${2:?$usage}
 key_echo=${3:?$usage}
 report=${4:?$usage}
+held_picture=${5:?$usage}
 LIMIT_MS=100
 
 for needed in Xvfb xdotool; do
@@ -189,6 +192,18 @@ if open_window "$key_echo"; then
         test "$typed" = "97 27 "
 else
     check "the key program's window opens" false
+fi
+
+# ---- A picture drawn within a refresh of the last, then a wait for a key ----
+
+if open_window "$held_picture"; then
+    sleep 1
+    yellow=$("$tool" count "$window" FFFF55)
+    check "the picture held back by the refresh is shown while getch waits ($yellow of 307200 pixels)" \
+        test "$yellow" -eq 307200
+    keys 0.3 x
+else
+    check "the held-picture program's window opens" false
 fi
 
 # ---- --contrast on the standing-wave screen ----
