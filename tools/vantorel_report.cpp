@@ -71,7 +71,7 @@ int main(int argc, char** argv) {
             return write_failed(error);
         }
         if (!options.animate_file.empty() &&
-            !vantorel::write_line_gif(options.animate_file, vantorel::exact_line_from_state().gamma,
+            !vantorel::write_line_gif(options.animate_file, vantorel::exact_report_line(line).gamma,
                                       options.scale, &error)) {
             return write_failed(error);
         }
