@@ -129,7 +129,7 @@
   // it, so the program never waits for it.
   function beep(hertz, ms) {
     try {
-      if (hertz <= 0 || audio === null || audio.state !== "running") return;
+      if (hertz <= 0 || page.muted || audio === null || audio.state !== "running") return;
       const node = audio.createOscillator();
       node.type = "square";
       node.frequency.value = hertz;
@@ -211,8 +211,8 @@
       keyListeners.push(fn);
     },
     // fn(narration) for what the program tells of its stage and dialogue:
-    // { kind, stage, screen, text, analysis } (platform/host.h, and
-    // platform/web/panel_data.cpp for analysis at a result screen).
+    // { kind, stage, screen, text } (platform/host.h) with analysis, chart
+    // and shown beside them (platform/web/panel_data.cpp).
     onNarrate(fn) {
       narrationListeners.push(fn);
     },

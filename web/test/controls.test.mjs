@@ -83,7 +83,7 @@ describe("the page's keys and buttons", () => {
     await context.close();
   });
 
-  test("with mute on, remembered from the last visit, the idle prompt starts no tone", async () => {
+  test("with mute on, remembered from the last visit, no tone is started", async () => {
     const { context, page, errors } = await openPage(env.browser, env.site.url);
     await waitForTitle(page);
     await page.click("#mute");
@@ -91,7 +91,13 @@ describe("the page's keys and buttons", () => {
     await page.reload({ waitUntil: "commit" });
     await waitForTitle(page);
     assert.equal(await page.getAttribute("#mute", "aria-pressed"), "true", "mute is remembered");
-    await toResult(page);
+    await waitForTitle(page);
+    await page.keyboard.press("k");
+    await waitForStage(page, STAGE.questions);
+    // Keys typed on during Stand By fill the program's buffer, which beeps
+    // for each one lost when the sound is on.
+    await page.keyboard.type("nn" + "x".repeat(24));
+    await waitForStage(page, STAGE.result, 1);
     // The prompt beeps 8.1 s after the screen when the sound is on.
     await page.waitForTimeout(9000);
     const sound = await page.evaluate(() => ({ tones: window.__probe.tones, canSound: !!window.AudioContext }));
