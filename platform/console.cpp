@@ -61,6 +61,8 @@ int take_key() {
 
 const char* console_wait_reason = "";
 MomentObserver console_moment_observer = nullptr;
+std::uint64_t console_empty_polls = 0;
+std::uint64_t console_delays = 0;
 
 void console_flush_begins() {
     flushing = true;
@@ -100,6 +102,7 @@ int kbhit() {
     // and keep loops that poll without a delay at the pace of the original
     // machine, on which drawing took time.
     console_wait_reason = "a key poll";
+    console_empty_polls++;
     show_screen(true);
     note_empty_poll();
     std::int64_t due = last_empty_poll_us + EMPTY_POLL_INTERVAL_US;
@@ -126,6 +129,7 @@ int getch() {
 
 void delay(unsigned milliseconds) {
     console_wait_reason = "delay";
+    console_delays++;
     show_screen(true);
     std::int64_t due = host_now_us() + static_cast<std::int64_t>(milliseconds) * 1000;
     for (;;) {

@@ -16,6 +16,12 @@ constexpr unsigned LOST_KEY_BEEP_MS = 40;
 // rays in 1.4 s, as drawing paced them on the original machine.
 constexpr std::int64_t EMPTY_POLL_INTERVAL_US = 4000;
 
+// How often the program has waited since it started: key polls that found
+// nothing, and delays. Benchmarks read them from the running program to tell
+// its pace (rays drawn at the title, wheel steps) without slowing it.
+extern std::uint64_t console_empty_polls;
+extern std::uint64_t console_delays;
+
 // What the program was last waiting in: "getch", "delay" or "a key poll".
 extern const char* console_wait_reason;
 
