@@ -86,59 +86,135 @@
 
   // ---- Sound: a square wave while the program's tone is on ----
 
+  // The audio context runs only while something sounds: it is suspended this
+  // long after the last sound ends (or after it is made), and resumed for the
+  // next.
+  const SUSPEND_AFTER_MS = 500;
+
   let audio = null;
   let gain = null;
   let oscillator = null;
+  let toneStart = null; // the sounding tone's start: program time (ms) and audio time (s)
+  let waiting = null; // a tone asked for while the context wakes: { hertz, at, stopAt }
+  let beeping = 0; // beeps still to end
+  let suspendTimer = 0;
 
-  // Browsers let a page make sound only after the user did something on it.
+  // Browsers let a page make sound only after the user did something on it:
+  // the context is made then, and later resumed for each sound.
   function unlockAudio() {
+    if (audio !== null) return;
     try {
-      if (audio === null) {
-        const AudioContext = window.AudioContext || window.webkitAudioContext;
-        if (!AudioContext) return;
-        audio = new AudioContext();
-        gain = audio.createGain();
-        gain.gain.value = TONE_VOLUME;
-        gain.connect(audio.destination);
-      }
+      const AudioContext = window.AudioContext || window.webkitAudioContext;
+      if (!AudioContext) return;
+      audio = new AudioContext();
+      gain = audio.createGain();
+      gain.gain.value = TONE_VOLUME;
+      gain.connect(audio.destination);
       if (audio.state === "suspended") audio.resume().catch(() => {});
+      suspendSoon(SUSPEND_AFTER_MS);
     } catch (error) {
       audio = null;
     }
   }
 
-  function tone(hertz) {
+  function suspendSoon(ms) {
+    clearTimeout(suspendTimer);
+    suspendTimer = setTimeout(() => {
+      const silent = oscillator === null && waiting === null && beeping === 0;
+      if (audio !== null && silent && audio.state === "running") audio.suspend().catch(() => {});
+    }, ms);
+  }
+
+  // Runs play once the context runs, resuming it if it sleeps.
+  function whenRunning(play) {
+    clearTimeout(suspendTimer);
+    if (audio.state === "running") {
+      play();
+      return;
+    }
+    audio.resume().then(play, () => {});
+  }
+
+  // The earliest audio time that is surely still to come: the audio renders
+  // a buffer (baseLatency) at a time and its clock moves in such steps.
+  function soonest() {
+    return audio.currentTime + 2 * (audio.baseLatency || 0.01);
+  }
+
+  // Tones come at times of the program's clock (ms of performance.now()),
+  // which runs up to a frame ahead of the page's. A tone starts on the audio
+  // clock at its time, or as soon after as the audio can, and stops as long
+  // after its start as the program let it sound, however the program's work
+  // was batched into frames.
+  function startTone(asked) {
+    waiting = null;
+    const when = Math.max(soonest(), audio.currentTime + (asked.at - performance.now()) / 1000);
+    oscillator = audio.createOscillator();
+    oscillator.type = "square";
+    oscillator.frequency.value = asked.hertz;
+    oscillator.connect(gain);
+    oscillator.start(when);
+    toneStart = { at: asked.at, when };
+    if (asked.stopAt !== null) stopTone(asked.stopAt);
+  }
+
+  function stopTone(at) {
+    if (waiting !== null) {
+      if (waiting.stopAt === null) waiting.stopAt = at;
+      return;
+    }
+    if (oscillator === null) return;
+    const stopAt = toneStart.when + Math.max(0, at - toneStart.at) / 1000;
+    const ending = oscillator;
+    ending.onended = () => ending.disconnect();
+    ending.stop(stopAt);
+    oscillator = null;
+    suspendSoon(SUSPEND_AFTER_MS + Math.max(0, stopAt - audio.currentTime) * 1000);
+  }
+
+  function tone(hertz, at = performance.now()) {
+    if (audio === null) return;
     try {
-      if (oscillator !== null) {
-        oscillator.stop();
-        oscillator.disconnect();
-        oscillator = null;
-      }
-      if (hertz <= 0 || page.muted || audio === null || audio.state !== "running") return;
-      oscillator = audio.createOscillator();
-      oscillator.type = "square";
-      oscillator.frequency.value = hertz;
-      oscillator.connect(gain);
-      oscillator.start();
+      stopTone(at);
+      if (hertz <= 0 || page.muted) return;
+      const asked = { hertz, at, stopAt: null };
+      waiting = asked;
+      whenRunning(() => waiting === asked && startTone(asked));
     } catch (error) {
       oscillator = null;
+      waiting = null;
     }
   }
 
   // A beep of its own length beside the program's tone: the audio clock ends
   // it, so the program never waits for it.
   function beep(hertz, ms) {
+    if (hertz <= 0 || page.muted || audio === null) return;
+    beeping++;
+    const done = () => {
+      beeping--;
+      suspendSoon(SUSPEND_AFTER_MS);
+    };
     try {
-      if (hertz <= 0 || page.muted || audio === null || audio.state !== "running") return;
-      const node = audio.createOscillator();
-      node.type = "square";
-      node.frequency.value = hertz;
-      node.connect(gain);
-      node.onended = () => node.disconnect();
-      node.start();
-      node.stop(audio.currentTime + ms / 1000);
+      whenRunning(() => {
+        try {
+          const node = audio.createOscillator();
+          node.type = "square";
+          node.frequency.value = hertz;
+          node.connect(gain);
+          node.onended = () => {
+            node.disconnect();
+            done();
+          };
+          const when = soonest();
+          node.start(when);
+          node.stop(when + ms / 1000);
+        } catch (error) {
+          done();
+        }
+      });
     } catch (error) {
-      // no sound, no harm
+      done();
     }
   }
 
@@ -276,6 +352,10 @@
       };
       wake = done;
       timer = setTimeout(done, Math.ceil(ms));
+    },
+    // Sleeps until the next animation frame, when the browser paints.
+    vantorelFrame(wakeUp) {
+      requestAnimationFrame(() => wakeUp());
     },
     vantorelTone: tone,
     vantorelBeep: beep,

@@ -14,6 +14,7 @@
 #include "platform/desktop/sdl_icon.h"
 #include "platform/desktop/x11_window_manager.h"
 #include "platform/palette_projector.h"
+#include "platform/shown_picture.h"
 
 #include <SDL.h>
 #include <SDL_syswm.h>
@@ -68,10 +69,8 @@ struct SdlWindow {
 
 SdlWindow host;
 
-// The colour numbers that the window shows now, to find what really changed
-// inside a rectangle the layer reports: a palette change or a clear of a
-// clear screen marks everything and changes few pixels or none.
-std::uint8_t shown_pixels[HEIGHT][WIDTH];
+// What the window shows now, by colour number.
+ShownPicture shown;
 
 void map_colours() {
     const SDL_PixelFormat* format = host.surface->format;
@@ -237,56 +236,6 @@ SDL_Rect draw_part(const DirtyRect& part) {
     return SDL_Rect{dx0, dy0, dx1 - dx0 + 1, dy1 - dy0 + 1};
 }
 
-// The smallest rectangle holding every pixel whose colour number is marked.
-DirtyRect pixels_of_colours(const bool marked[16]) {
-    DirtyRect found{1, 1, 0, 0};
-    for (int y = 0; y < HEIGHT; y++) {
-        const std::uint8_t* row = host.pixels + static_cast<std::ptrdiff_t>(y) * WIDTH;
-        int x0 = 0;
-        while (x0 < WIDTH && !marked[row[x0] & 15])
-            x0++;
-        if (x0 == WIDTH)
-            continue;
-        int x1 = WIDTH - 1;
-        while (!marked[row[x1] & 15])
-            x1--;
-        widen(&found, DirtyRect{x0, y, x1, y});
-    }
-    return found;
-}
-
-// The part of a rectangle whose pixels differ from what the window shows.
-DirtyRect changed_pixels(const DirtyRect& r) {
-    DirtyRect found{1, 1, 0, 0};
-    if (rect_empty(r))
-        return found;
-    const std::size_t width = static_cast<std::size_t>(r.x1) - r.x0 + 1;
-    for (int y = r.y0; y <= r.y1; y++) {
-        const std::uint8_t* now = host.pixels + static_cast<std::ptrdiff_t>(y) * WIDTH;
-        const std::uint8_t* was = shown_pixels[y];
-        if (std::memcmp(now + r.x0, was + r.x0, width) == 0)
-            continue;
-        int x0 = r.x0;
-        while (now[x0] == was[x0])
-            x0++;
-        int x1 = r.x1;
-        while (now[x1] == was[x1])
-            x1--;
-        widen(&found, DirtyRect{x0, y, x1, y});
-    }
-    return found;
-}
-
-void remember_pixels(const DirtyRect& r) {
-    if (rect_empty(r))
-        return;
-    const std::size_t width = static_cast<std::size_t>(r.x1) - r.x0 + 1;
-    for (int y = r.y0; y <= r.y1; y++) {
-        std::memcpy(&shown_pixels[y][r.x0],
-                    host.pixels + static_cast<std::ptrdiff_t>(y) * WIDTH + r.x0, width);
-    }
-}
-
 // Takes on a changed palette. Only pixels of the changed colour numbers look
 // different, so only their extent needs drawing again.
 void take_palette() {
@@ -306,7 +255,7 @@ void take_palette() {
     if (host.surface != nullptr)
         map_colours();
     if (!host.full_redraw)
-        widen(&host.pending, pixels_of_colours(changed));
+        widen(&host.pending, colour_extent(host.pixels, changed));
 }
 
 bool palette_changed() {
@@ -320,7 +269,7 @@ void present() {
     if (!update_layout())
         return;
     if (!host.full_redraw)
-        host.pending = changed_pixels(host.pending);
+        host.pending = changed_pixels(shown, host.pixels, host.pending);
     take_palette();
     if (!host.full_redraw && rect_empty(host.pending))
         return;
@@ -331,13 +280,13 @@ void present() {
     if (host.full_redraw) {
         SDL_FillRect(s, nullptr, host.black);
         draw_part(DirtyRect{0, 0, WIDTH - 1, HEIGHT - 1});
-        remember_pixels(DirtyRect{0, 0, WIDTH - 1, HEIGHT - 1});
+        remember_pixels(&shown, host.pixels, DirtyRect{0, 0, WIDTH - 1, HEIGHT - 1});
         if (SDL_MUSTLOCK(s))
             SDL_UnlockSurface(s);
         result = SDL_UpdateWindowSurface(host.window);
     } else {
         SDL_Rect covered = draw_part(host.pending);
-        remember_pixels(host.pending);
+        remember_pixels(&shown, host.pixels, host.pending);
         if (SDL_MUSTLOCK(s))
             SDL_UnlockSurface(s);
         if (covered.w > 0)

@@ -12,6 +12,7 @@
 #include "platform/narration.h"
 #include "platform/palette_rgb.h"
 #include "platform/screen_state.h"
+#include "platform/shown_picture.h"
 #include "platform/web/line_animation_frames.h"
 #include "platform/web/panel_data.h"
 
@@ -33,6 +34,14 @@ constexpr int HEIGHT = 480;
 // browser a turn this often, so that the page shows what it drew and takes
 // keys.
 constexpr std::int64_t MAX_BUSY_US = 50000;
+
+// About one display frame. The program's clock may run this far ahead of the
+// browser's: a sleep that ends before the browser's next frame is due returns
+// at once with the clock moved on, so a frame's worth of the program's work
+// runs in one wake and is shown at that frame. The clock may also fall this
+// far behind, so that a wake that comes late costs the program none of its
+// time: its pace is the sum of its sleeps, not what the browser's timers add.
+constexpr std::int64_t FRAME_US = 16667;
 
 // Longest name of a DOM key or key code that the page hands over.
 constexpr int KEY_NAME_SIZE = 32;
@@ -67,7 +76,13 @@ EM_JS(int, page_next_key, (char* key, char* code, int size), {
 EM_JS(void, page_sleep, (double ms),
       { Asyncify.handleSleep(function(wakeUp) { Module["vantorelSleep"](ms, wakeUp); }); });
 
-EM_JS(void, page_tone, (int hertz), { Module["vantorelTone"](hertz); });
+// Sleeps until the browser's next animation frame.
+EM_JS(void, page_frame, (),
+      { Asyncify.handleSleep(function(wakeUp) { Module["vantorelFrame"](wakeUp); }); });
+
+// Starts a tone (or stops it with 0) at a time of the program's clock, in
+// milliseconds of the page's performance.now(); the clock may be ahead.
+EM_JS(void, page_tone, (int hertz, double at_ms), { Module["vantorelTone"](hertz, at_ms); });
 
 EM_JS(void, page_beep, (int hertz, int ms), {
     if (Module["vantorelBeep"])
@@ -80,22 +95,29 @@ struct WebHost {
     bool open = false;
     const std::uint8_t* pixels = nullptr; // the layer's framebuffer
     const std::uint8_t* palette = nullptr;
-    std::uint8_t shown_palette[16] = {};
-    bool palette_known = false;
     std::uint32_t colours[16] = {}; // each colour number as RGBA bytes in memory order
     DirtyRect pending{1, 1, 0, 0};  // changed since the last present
+    bool full = true;               // the canvas must be put in full
     std::int64_t last_yield_us = 0;
+    std::int64_t clock_us = 0;     // the program's clock
+    std::int64_t frame_due_us = 0; // when the browser must next have a turn
 };
 
 WebHost host;
 
+std::int64_t browser_now_us() {
+    return static_cast<std::int64_t>(emscripten_get_now() * 1000.0);
+}
+
 // The canvas's picture; the page reads it straight out of the module's memory.
 std::uint32_t rgba[HEIGHT * WIDTH];
+// The same by colour number.
+ShownPicture shown;
 
 void map_colours() {
     for (int i = 0; i < 16; i++) {
         std::uint8_t rgb[3];
-        palette_rgb(host.shown_palette[i], rgb);
+        palette_rgb(shown.palette[i], rgb);
         // WebAssembly is little-endian: red is the lowest byte.
         host.colours[i] = static_cast<std::uint32_t>(rgb[0]) |
                           (static_cast<std::uint32_t>(rgb[1]) << 8) |
@@ -103,25 +125,29 @@ void map_colours() {
     }
 }
 
-// Takes on a changed palette: every pixel is shown again in its new colour.
+// Takes on a changed palette. Only pixels of the changed colour numbers look
+// different, so only their extent is shown again.
 void take_palette() {
-    if (host.palette_known &&
-        std::memcmp(host.palette, host.shown_palette, sizeof host.shown_palette) == 0) {
+    DirtyRect looks_different;
+    if (!take_shown_palette(&shown, host.palette, host.pixels, &looks_different))
         return;
-    }
-    std::memcpy(host.shown_palette, host.palette, sizeof host.shown_palette);
-    host.palette_known = true;
     map_colours();
-    widen(&host.pending, DirtyRect{0, 0, WIDTH - 1, HEIGHT - 1});
+    widen(&host.pending, looks_different);
 }
 
 void present() {
     if (!host.open || host.pixels == nullptr)
         return;
+    if (host.full)
+        host.pending = DirtyRect{0, 0, WIDTH - 1, HEIGHT - 1};
+    else
+        host.pending = changed_pixels(shown, host.pixels, host.pending);
     take_palette();
+    host.full = false;
     if (rect_empty(host.pending))
         return;
     const DirtyRect r = host.pending;
+    remember_pixels(&shown, host.pixels, r);
     for (int y = r.y0; y <= r.y1; y++) {
         const std::uint8_t* source = host.pixels + static_cast<std::ptrdiff_t>(y) * WIDTH;
         std::uint32_t* out = rgba + static_cast<std::ptrdiff_t>(y) * WIDTH;
@@ -251,9 +277,10 @@ bool host_open(int* lines, char* reason, int reason_size) {
             return false;
         }
         host.open = true;
-        host.palette_known = false;
-        host.pending = DirtyRect{0, 0, WIDTH - 1, HEIGHT - 1};
-        host.last_yield_us = host_now_us();
+        shown.palette_known = false;
+        host.full = true;
+        host.last_yield_us = browser_now_us();
+        host.frame_due_us = host.last_yield_us + FRAME_US;
     }
     *lines = HEIGHT;
     return true;
@@ -271,14 +298,12 @@ void host_close() {
 }
 
 void host_show(const std::uint8_t* pixels, const std::uint8_t palette[16], DirtyRect changed,
-               bool waiting) {
+               bool /*waiting*/) {
     host.pixels = pixels;
     host.palette = palette;
     widen(&host.pending, changed);
     // The browser paints the canvas only when the program yields, which it
-    // does only in a wait; what is drawn before then stays pending.
-    if (waiting)
-        present();
+    // does at most once a frame; what is drawn before then stays pending.
 }
 
 void host_poll_input() {
@@ -295,21 +320,48 @@ void host_poll_input() {
     }
 }
 
+namespace {
+
+// Gives the browser its turn: shows what is pending, then waits for its next
+// frame, or until time_us for a sleep longer than that (waking early for a
+// key), or only for a turn when the time has already come.
+void yield_until(std::int64_t time_us) {
+    animation_pump();
+    present();
+    std::int64_t left = time_us - browser_now_us();
+    if (left > FRAME_US)
+        page_sleep(static_cast<double>(left) / 1000.0);
+    else if (left > 0)
+        page_frame();
+    else
+        page_sleep(0);
+    std::int64_t now = browser_now_us();
+    host.last_yield_us = now;
+    host.frame_due_us = now + FRAME_US;
+    // The sleep counts as done, as far as the clock may run ahead.
+    host.clock_us = std::max(host.clock_us, std::min(time_us, now + FRAME_US));
+}
+
+} // namespace
+
 std::int64_t host_now_us() {
-    return static_cast<std::int64_t>(emscripten_get_now() * 1000.0);
+    host.clock_us = std::max(host.clock_us, browser_now_us() - FRAME_US);
+    return host.clock_us;
 }
 
 void host_sleep_until(std::int64_t time_us) {
     std::int64_t now = host_now_us();
-    std::int64_t left = time_us - now;
-    if (left <= 0) {
-        if (now - host.last_yield_us < MAX_BUSY_US)
-            return;
-        left = 0;
+    std::int64_t browser = browser_now_us();
+    if (time_us <= now) {
+        if (browser - host.last_yield_us >= MAX_BUSY_US)
+            yield_until(browser);
+        return;
     }
-    animation_pump();
-    page_sleep(static_cast<double>(left) / 1000.0);
-    host.last_yield_us = host_now_us();
+    if (time_us < host.frame_due_us && browser < host.frame_due_us) {
+        host.clock_us = time_us;
+        return;
+    }
+    yield_until(time_us);
 }
 
 void host_wait_key(std::int64_t until_us) {
@@ -321,7 +373,7 @@ std::int64_t host_wall_seconds() {
 }
 
 void host_tone(unsigned hertz) {
-    page_tone(static_cast<int>(hertz));
+    page_tone(static_cast<int>(hertz), static_cast<double>(host_now_us()) / 1000.0);
 }
 
 void host_narrate(const Narration& what) {
