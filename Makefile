@@ -14,7 +14,7 @@ BENCH_BUILD ?= build-bench
 FUZZ_SECONDS ?= 30
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: lint all deps package-deps test-deps build run-build run package test-package screenshots test test-fast test-sanitize fuzz bench install clean web-deps web serve test-web
+.PHONY: lint all deps package-deps test-deps build run-build run package test-package screenshots test test-fast test-sanitize fuzz bench bench-idle install clean web-deps web serve test-web
 
 all: build
 
@@ -80,6 +80,14 @@ bench: test-deps
 	  -DVANTOREL_BENCH=ON -DVANTOREL_DESKTOP=OFF -DVANTOREL_TESTS=OFF
 	cmake --build $(BENCH_BUILD) -j $(JOBS) --target vantorel_bench
 	./$(BENCH_BUILD)/bench/vantorel_bench
+
+# What waiting costs, side by side in one run: the page against reference
+# pages in headless Chromium, the window against an idle reference program
+# under Xvfb (bench/idle/idle.mjs). Prints figures; passes or fails nothing.
+bench-idle: build web
+	./scripts/install-deps.sh bench
+	cd web && npm ci --no-audit --no-fund
+	node bench/idle/idle.mjs --site $(WEB_BUILD)/site --program $(BUILD)/flow/vantorel
 
 # The page, its script and its WebAssembly module, in one folder: $(WEB_BUILD)/site/.
 web: web-deps

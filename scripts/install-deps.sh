@@ -1,10 +1,11 @@
 #!/bin/sh
 # Installs the Debian packages that building and testing need, if missing.
-# Usage: install-deps.sh [--print] [run|package|test|web]
+# Usage: install-deps.sh [--print] [run|package|test|web|bench]
 #   run      what building and running vantorel and vantorel-report need
 #   package  run, plus the man page and Debian package tools (make install, make package)
 #   test     package, plus the test tools and the package checks
 #   web      the page and its browser test
+#   bench    run, plus what make bench-idle needs beside the window and the page
 # With --print the list is printed, one package a line, and nothing is installed.
 set -eu
 
@@ -31,6 +32,13 @@ web)
     # The page (emcc needs node-acorn for its JavaScript optimiser) and its
     # test in a headless browser; a native build draws the reference screens.
     packages="cmake g++ make pkg-config libpng-dev libcli11-dev libgif-dev librsvg2-dev fonts-dejavu-core hershey-fonts-data emscripten node-acorn chromium"
+    command -v node >/dev/null || packages="$packages nodejs"
+    command -v npm >/dev/null || packages="$packages npm"
+    ;;
+bench)
+    # What waiting costs (make bench-idle): the window on a virtual X server
+    # beside an idle reference program, and the page in headless Chromium.
+    packages="$packages xvfb xdotool binutils dosbox emscripten node-acorn chromium"
     command -v node >/dev/null || packages="$packages nodejs"
     command -v npm >/dev/null || packages="$packages npm"
     ;;

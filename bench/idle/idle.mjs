@@ -1,0 +1,548 @@
+// What waiting costs, side by side in one run: the page in headless Chromium
+// against reference pages, and the desktop window on a virtual X server
+// against an idle reference program, in the four states where the program
+// waits for a key (title, question wheel, page prompt, closing screen).
+//
+//   node bench/idle/idle.mjs --site DIR --program BINARY [--seconds 10]
+//        [--windows 3] [--only page|window] [--reference "dosbox"]
+//
+// Each figure is the share of one core, min / median of the windows. Counts
+// per second come from the page itself (timer and frame callbacks, canvas
+// puts, the program's key polls), from the window's SDL calls (a preloaded
+// counter) and from the program's own wait counters, read out of its memory.
+// The figures depend on the machine: nothing here passes or fails.
+import { execFileSync, spawn } from "node:child_process";
+import { closeSync, mkdtempSync, openSync, readFileSync, readdirSync, readSync, realpathSync, rmSync } from "node:fs";
+import { createRequire } from "node:module";
+import os from "node:os";
+import path from "node:path";
+import { fileURLToPath } from "node:url";
+
+import { startServer } from "../../web/test/static-server.mjs";
+
+const HERE = path.dirname(fileURLToPath(import.meta.url));
+const ROOT = path.resolve(HERE, "../..");
+const { chromium } = createRequire(path.join(ROOT, "web/package.json"))("playwright-core");
+
+const options = parseOptions(process.argv.slice(2));
+const SECONDS = Number(options.seconds ?? 10);
+const WINDOWS = Number(options.windows ?? 3);
+const VIEWPORT = { width: 1280, height: 800 };
+
+function parseOptions(args) {
+  const found = {};
+  for (let i = 0; i < args.length; i++) {
+    const name = args[i].replace(/^--/, "");
+    found[name] = args[++i];
+  }
+  return found;
+}
+
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+// ---- Processes ----
+
+// CPU time of every thread of a process so far, in nanoseconds; 0 once gone.
+function cpuNs(pid) {
+  let total = 0;
+  try {
+    for (const task of readdirSync(`/proc/${pid}/task`)) {
+      try {
+        total += Number(readFileSync(`/proc/${pid}/task/${task}/schedstat`, "utf8").split(" ")[0]);
+      } catch {
+        // the thread ended
+      }
+    }
+  } catch {
+    return 0;
+  }
+  return total;
+}
+
+// How often a process's main thread has gone to sleep of its own accord.
+function voluntarySwitches(pid) {
+  try {
+    const status = readFileSync(`/proc/${pid}/task/${pid}/status`, "utf8");
+    return Number(/voluntary_ctxt_switches:\s+(\d+)/.exec(status)[1]);
+  } catch {
+    return 0;
+  }
+}
+
+function processTree(root) {
+  const children = new Map();
+  for (const entry of readdirSync("/proc")) {
+    if (!/^\d+$/.test(entry)) continue;
+    try {
+      const stat = readFileSync(`/proc/${entry}/stat`, "utf8");
+      const ppid = Number(stat.slice(stat.lastIndexOf(")") + 2).split(" ")[1]);
+      if (!children.has(ppid)) children.set(ppid, []);
+      children.get(ppid).push(Number(entry));
+    } catch {
+      // gone
+    }
+  }
+  const all = [root];
+  for (let i = 0; i < all.length; i++) all.push(...(children.get(all[i]) ?? []));
+  return all;
+}
+
+// Which part of Chromium a process is: renderer, gpu, audio or other.
+function chromiumRole(pid) {
+  let args;
+  try {
+    args = readFileSync(`/proc/${pid}/cmdline`, "utf8").split(/[\0 ]/);
+  } catch {
+    return "other";
+  }
+  const type = args.find((a) => a.startsWith("--type="))?.slice(7);
+  if (type === "renderer") return "renderer";
+  if (type === "gpu-process") return "gpu";
+  if (args.some((a) => a.includes("AudioService"))) return "audio";
+  return "other";
+}
+
+// ---- Statistics and printing ----
+
+function minMedian(values) {
+  const sorted = [...values].sort((a, b) => a - b);
+  return { min: sorted[0], median: sorted[Math.floor(sorted.length / 2)] };
+}
+
+const fmt = (v, digits = 1) => (Number.isFinite(v) ? v.toFixed(digits) : "-");
+const pair = (values, digits = 1) => {
+  const { min, median } = minMedian(values);
+  return `${fmt(min, digits)} / ${fmt(median, digits)}`;
+};
+
+function table(header, rows) {
+  const widths = header.map((h, i) => Math.max(h.length, ...rows.map((r) => String(r[i]).length)));
+  const line = (cells) => cells.map((c, i) => String(c).padEnd(widths[i])).join("  ").trimEnd();
+  console.log(line(header));
+  console.log(widths.map((w) => "-".repeat(w)).join("  "));
+  for (const row of rows) console.log(line(row));
+  console.log("");
+}
+
+// ---- The page ----
+
+// Counters inside every page: timer and frame callbacks (wake-ups), canvas
+// puts and fills, the program's key polls and sleeps through its Module
+// functions, and the audio contexts made.
+function installCounters() {
+  const counts = { wakes: 0, puts: 0, fills: 0, polls: 0, sleeps: 0 };
+  const contexts = [];
+  window.__bench = { counts, contexts };
+  const counted = (callback) =>
+    typeof callback !== "function"
+      ? callback
+      : function (...args) {
+          counts.wakes++;
+          return callback.apply(this, args);
+        };
+  const setTimeoutOwn = window.setTimeout;
+  const setIntervalOwn = window.setInterval;
+  const frameOwn = window.requestAnimationFrame;
+  window.setTimeout = (callback, ...rest) => setTimeoutOwn.call(window, counted(callback), ...rest);
+  window.setInterval = (callback, ...rest) => setIntervalOwn.call(window, counted(callback), ...rest);
+  window.requestAnimationFrame = (callback) => frameOwn.call(window, counted(callback));
+  const proto = CanvasRenderingContext2D.prototype;
+  const put = proto.putImageData;
+  const fill = proto.fillRect;
+  proto.putImageData = function (...args) {
+    counts.puts++;
+    return put.apply(this, args);
+  };
+  proto.fillRect = function (...args) {
+    counts.fills++;
+    return fill.apply(this, args);
+  };
+  if (window.AudioContext) {
+    window.AudioContext = new Proxy(window.AudioContext, {
+      construct(target, args) {
+        const context = new target(...args);
+        contexts.push(context);
+        return context;
+      },
+    });
+  }
+  let module;
+  Object.defineProperty(window, "Module", {
+    configurable: true,
+    get: () => module,
+    set(value) {
+      if (value && typeof value.vantorelNextKey === "function" && !value.__counted) {
+        const next = value.vantorelNextKey;
+        const sleepOwn = value.vantorelSleep;
+        value.vantorelNextKey = (...args) => {
+          counts.polls++;
+          return next(...args);
+        };
+        value.vantorelSleep = (...args) => {
+          counts.sleeps++;
+          return sleepOwn(...args);
+        };
+        value.__counted = true;
+      }
+      module = value;
+    },
+  });
+}
+
+async function launchBrowser() {
+  return chromium.launch({ executablePath: "/usr/bin/chromium", headless: true });
+}
+
+function browserCpu(rootPid) {
+  const byRole = { renderer: 0, gpu: 0, audio: 0, other: 0 };
+  const sample = new Map();
+  for (const pid of processTree(rootPid)) {
+    const role = chromiumRole(pid);
+    const ns = cpuNs(pid);
+    byRole[role] += ns;
+    sample.set(pid, { role, ns });
+  }
+  return sample;
+}
+
+function cpuDelta(before, after, seconds) {
+  const share = { renderer: 0, gpu: 0, audio: 0, other: 0 };
+  for (const [pid, { role, ns }] of after) {
+    share[role] += ns - (before.get(pid)?.ns ?? 0);
+  }
+  for (const role of Object.keys(share)) share[role] = (100 * share[role]) / (seconds * 1e9);
+  share.page = share.renderer + share.gpu;
+  return share;
+}
+
+// Measures WINDOWS windows of SECONDS on an open page.
+async function pageWindows(page) {
+  // The browser is this script's child; the script's own process counts as other.
+  const rootPid = process.pid;
+  const results = [];
+  for (let w = 0; w < WINDOWS; w++) {
+    const before = browserCpu(rootPid);
+    const countsBefore = await page.evaluate(() => ({ ...window.__bench.counts }));
+    const start = process.hrtime.bigint();
+    await sleep(SECONDS * 1000);
+    const countsAfter = await page.evaluate(() => ({ ...window.__bench.counts }));
+    const after = browserCpu(rootPid);
+    const seconds = Number(process.hrtime.bigint() - start) / 1e9;
+    const rates = {};
+    for (const key of Object.keys(countsAfter)) rates[key] = (countsAfter[key] - countsBefore[key]) / seconds;
+    results.push({ ...cpuDelta(before, after, seconds), ...rates });
+  }
+  const audio = await page.evaluate(() => window.__bench.contexts.map((c) => c.state).join(",") || "none");
+  return { results, audio };
+}
+
+async function measureReference(url) {
+  const browser = await launchBrowser();
+  try {
+    const page = await browser.newPage({ viewport: VIEWPORT });
+    await page.addInitScript(installCounters);
+    await page.goto(url);
+    await sleep(2000);
+    return await pageWindows(page);
+  } finally {
+    await browser.close();
+  }
+}
+
+async function waitForGreyTitle(page) {
+  await page.waitForFunction(
+    () => {
+      const canvas = document.getElementById("screen");
+      if (!canvas || document.body.dataset.state !== "running") return false;
+      const p = canvas.getContext("2d").getImageData(0, 0, 1, 1).data;
+      return p[0] === 0xaa && p[1] === 0xaa && p[2] === 0xaa;
+    },
+    null,
+    { polling: 100, timeout: 20000 }
+  );
+}
+
+// The program's page through its four waiting states.
+async function measureProgramPage(url) {
+  const browser = await launchBrowser();
+  const states = {};
+  try {
+    const page = await browser.newPage({ viewport: VIEWPORT });
+    await page.addInitScript(installCounters);
+    await page.goto(url);
+    await waitForGreyTitle(page);
+    await sleep(1000);
+    states.title = await pageWindows(page);
+    await page.keyboard.press("x");
+    await sleep(1500);
+    states.wheel = await pageWindows(page);
+    await page.keyboard.press("n");
+    await sleep(700);
+    await page.keyboard.press("n");
+    await sleep(4000);
+    states.prompt = await pageWindows(page);
+    for (let i = 0; i < 4; i++) {
+      await page.keyboard.press(" ");
+      await sleep(1000);
+    }
+    await sleep(1000);
+    states.closing = await pageWindows(page);
+  } finally {
+    await browser.close();
+  }
+  return states;
+}
+
+// ---- The window ----
+
+function startXvfb() {
+  const xvfb = spawn("Xvfb", ["-displayfd", "3", "-screen", "0", "1280x1024x24", "-nolisten", "tcp", "-noreset"], {
+    stdio: ["ignore", "ignore", "ignore", "pipe"],
+  });
+  return new Promise((resolve, reject) => {
+    let text = "";
+    xvfb.stdio[3].on("data", (chunk) => {
+      text += chunk;
+      if (text.includes("\n")) resolve({ xvfb, display: `:${text.trim()}` });
+    });
+    xvfb.on("exit", () => reject(new Error("Xvfb did not start")));
+  });
+}
+
+function xdotool(display, ...args) {
+  return execFileSync("xdotool", args, { env: { ...process.env, DISPLAY: display }, encoding: "utf8" }).trim();
+}
+
+// Address of a global of the program in its memory: the symbol's place in the
+// file, plus where the file was loaded.
+function symbolReader(binary, pid, names) {
+  const symbols = new Map();
+  for (const line of execFileSync("nm", [binary], { encoding: "utf8" }).split("\n")) {
+    const [address, , name] = line.split(" ");
+    if (names.includes(name)) symbols.set(name, parseInt(address, 16));
+  }
+  if (symbols.size !== names.length) return null;
+  const real = realpathSync(binary);
+  const maps = readFileSync(`/proc/${pid}/maps`, "utf8").split("\n");
+  const first = maps.find((l) => l.endsWith(real) && l.split(/\s+/)[2] === "00000000");
+  if (!first) return null;
+  const base = parseInt(first.split("-")[0], 16);
+  return () => {
+    const values = {};
+    const fd = openSync(`/proc/${pid}/mem`, "r");
+    try {
+      for (const [name, offset] of symbols) {
+        const buffer = Buffer.alloc(8);
+        readSync(fd, buffer, 0, 8, base + offset);
+        values[name] = Number(buffer.readBigUInt64LE(0));
+      }
+    } finally {
+      closeSync(fd);
+    }
+    return values;
+  };
+}
+
+const EMPTY_POLLS = "_ZN8vantorel19console_empty_pollsE";
+const DELAYS = "_ZN8vantorel14console_delaysE";
+
+function readSdlCounts(file) {
+  try {
+    const data = readFileSync(file);
+    return { presents: Number(data.readBigUInt64LE(0)), polls: Number(data.readBigUInt64LE(8) + data.readBigUInt64LE(16)) };
+  } catch {
+    return { presents: 0, polls: 0 };
+  }
+}
+
+async function processWindows(pid, xvfbPid, sdlCounts, pace) {
+  const results = [];
+  for (let w = 0; w < WINDOWS; w++) {
+    const before = { cpu: cpuNs(pid), x: cpuNs(xvfbPid), wakes: voluntarySwitches(pid), sdl: sdlCounts?.(), pace: pace?.() };
+    const start = process.hrtime.bigint();
+    await sleep(SECONDS * 1000);
+    const after = { cpu: cpuNs(pid), x: cpuNs(xvfbPid), wakes: voluntarySwitches(pid), sdl: sdlCounts?.(), pace: pace?.() };
+    const seconds = Number(process.hrtime.bigint() - start) / 1e9;
+    const result = {
+      cpu: (100 * (after.cpu - before.cpu)) / (seconds * 1e9),
+      x: (100 * (after.x - before.x)) / (seconds * 1e9),
+      wakes: (after.wakes - before.wakes) / seconds,
+    };
+    if (sdlCounts) {
+      result.presents = (after.sdl.presents - before.sdl.presents) / seconds;
+      result.polls = (after.sdl.polls - before.sdl.polls) / seconds;
+    }
+    if (pace) {
+      result.emptyPolls = (after.pace[EMPTY_POLLS] - before.pace[EMPTY_POLLS]) / seconds;
+      result.delays = (after.pace[DELAYS] - before.pace[DELAYS]) / seconds;
+    }
+    results.push(result);
+  }
+  return results;
+}
+
+async function waitForWindow(display, pid) {
+  for (let i = 0; i < 100; i++) {
+    try {
+      const found = xdotool(display, "search", "--all", "--pid", String(pid), "--name", "^Vantorel$");
+      if (found) return found.split("\n")[0];
+    } catch {
+      // not yet
+    }
+    await sleep(100);
+  }
+  throw new Error("the window did not open");
+}
+
+async function measureWindow(program, reference) {
+  const work = mkdtempSync(path.join(os.tmpdir(), "vantorel-idle-"));
+  const { xvfb, display } = await startXvfb();
+  const children = [];
+  try {
+    const preload = path.join(work, "sdl_counts.so");
+    const sdlFlags = execFileSync("pkg-config", ["--cflags", "sdl2"], { encoding: "utf8" }).trim().split(/\s+/);
+    execFileSync("cc", ["-O2", "-shared", "-fPIC", ...sdlFlags, "-o", preload, path.join(HERE, "sdl_counts.c"), "-ldl"]);
+    const countsFile = path.join(work, "counts");
+    const env = {
+      ...process.env,
+      DISPLAY: display,
+      SDL_AUDIODRIVER: process.env.SDL_AUDIODRIVER ?? "dummy",
+      LD_PRELOAD: preload,
+      VANTOREL_SDL_COUNTS: countsFile,
+    };
+    delete env.WAYLAND_DISPLAY;
+    const app = spawn(program, [], { env, stdio: "ignore" });
+    children.push(app);
+    const windowId = await waitForWindow(display, app.pid);
+    xdotool(display, "windowfocus", "--sync", windowId);
+    await sleep(1000);
+    const pace = symbolReader(program, app.pid, [EMPTY_POLLS, DELAYS]);
+    const sdl = () => readSdlCounts(countsFile);
+    const states = {};
+    states.title = await processWindows(app.pid, xvfb.pid, sdl, pace);
+    xdotool(display, "key", "x");
+    await sleep(1500);
+    states.wheel = await processWindows(app.pid, xvfb.pid, sdl, pace);
+    xdotool(display, "key", "n");
+    await sleep(700);
+    xdotool(display, "key", "n");
+    await sleep(4000);
+    states.prompt = await processWindows(app.pid, xvfb.pid, sdl, pace);
+    for (let i = 0; i < 4; i++) {
+      xdotool(display, "key", "space");
+      await sleep(1000);
+    }
+    await sleep(1000);
+    states.closing = await processWindows(app.pid, xvfb.pid, sdl, pace);
+    app.kill("SIGTERM");
+
+    let idle = null;
+    if (reference) {
+      const [command, ...args] = reference.split(" ");
+      const other = spawn(command, args, {
+        env: { ...process.env, DISPLAY: display, SDL_AUDIODRIVER: process.env.SDL_AUDIODRIVER ?? "dummy" },
+        stdio: "ignore",
+      });
+      children.push(other);
+      await sleep(4000);
+      if (other.exitCode === null) idle = await processWindows(other.pid, xvfb.pid, null, null);
+      other.kill("SIGTERM");
+    }
+    return { states, idle, pace: pace !== null };
+  } finally {
+    for (const child of children) child.kill("SIGKILL");
+    xvfb.kill("SIGTERM");
+    rmSync(work, { recursive: true, force: true });
+  }
+}
+
+// ---- The run ----
+
+const STATES = [
+  ["title", "title"],
+  ["wheel", "question wheel"],
+  ["prompt", "page prompt"],
+  ["closing", "closing screen"],
+];
+
+async function runPage(site) {
+  const server = await startServer(site);
+  const references = await startServer(path.join(HERE, "pages"));
+  try {
+    const refs = {};
+    for (const name of ["frame", "repaint10", "empty", "wake4"]) {
+      refs[name] = await measureReference(`${references.url}${name}.html`);
+    }
+    const states = await measureProgramPage(server.url);
+    const refRows = [
+      ["a few pixels each animation frame", refs.frame],
+      ["the whole canvas ten times a second", refs.repaint10],
+      ["an empty page", refs.empty],
+      ["a wake every 4 ms", refs.wake4],
+    ].map(([label, r]) => [label, pair(r.results.map((x) => x.page)), pair(r.results.map((x) => x.audio)),
+      pair(r.results.map((x) => x.wakes), 0), pair(r.results.map((x) => x.puts + x.fills), 0)]);
+    console.log(`Reference pages: renderer + GPU, % of one core (min / median of ${WINDOWS} x ${SECONDS} s)`);
+    table(["page", "renderer + GPU", "audio", "wakes/s", "draws/s"], refRows);
+
+    const medianOf = (r, key) => minMedian(r.results.map((x) => x[key])).median;
+    const frame = medianOf(refs.frame, "page");
+    const repaint = medianOf(refs.repaint10, "page");
+    const empty = medianOf(refs.empty, "page");
+    const rows = STATES.map(([key, label]) => {
+      const r = states[key].results;
+      const page = minMedian(r.map((x) => x.page)).median;
+      let against;
+      if (key === "title" || key === "wheel") against = `${fmt(page / frame, 2)} x frame ref (target <= 1.2)`;
+      else if (key === "prompt") against = `${fmt(page - empty, 2)} above empty (target <= 0.5)`;
+      else against = `${fmt(page / repaint, 2)} x repaint ref (target <= 1)`;
+      const pace =
+        key === "title" ? `${fmt(minMedian(r.map((x) => x.polls / 2)).median, 0)} rays/s`
+        : key === "wheel" ? `${fmt(minMedian(r.map((x) => x.polls / 4)).median, 0)} steps/s`
+        : "";
+      return [label, pair(r.map((x) => x.page)), against, pair(r.map((x) => x.audio)), states[key].audio,
+        pair(r.map((x) => x.wakes), 0), pair(r.map((x) => x.sleeps), 0), pair(r.map((x) => x.puts), 0), pace];
+    });
+    console.log("The page: renderer + GPU, % of one core; per second: wake-ups (timer and frame callbacks),");
+    console.log("the program's sleeps, canvas puts; pace from its key polls (2 a ray, 4 a wheel step)");
+    table(["state", "renderer + GPU", "against", "audio", "AudioContext", "wakes/s", "sleeps/s", "puts/s", "pace"], rows);
+  } finally {
+    await server.close();
+    await references.close();
+  }
+}
+
+async function runWindow(program, reference) {
+  const { states, idle, pace } = await measureWindow(program, reference);
+  const idleMedian = idle ? minMedian(idle.map((x) => x.cpu)).median : NaN;
+  const rows = STATES.map(([key, label]) => {
+    const r = states[key];
+    const cpu = minMedian(r.map((x) => x.cpu)).median;
+    const paceText =
+      !pace ? ""
+      : key === "title" ? `${fmt(minMedian(r.map((x) => x.emptyPolls)).median, 0)} rays/s`
+      : key === "wheel" ? `${fmt(minMedian(r.map((x) => x.delays)).median, 0)} steps/s`
+      : "";
+    return [label, pair(r.map((x) => x.cpu)), idle ? `${fmt(cpu / idleMedian, 2)} x idle ref` : "-",
+      pair(r.map((x) => x.x)), pair(r.map((x) => x.wakes), 0), pair(r.map((x) => x.presents), 0),
+      pair(r.map((x) => x.polls), 0), paceText];
+  });
+  console.log("The window under Xvfb: % of one core; per second: wake-ups (the main thread's voluntary");
+  console.log("sleeps), presents and SDL input polls; pace from the program's own wait counters");
+  table(["state", "program", "against", "X server", "wakes/s", "presents/s", "polls/s", "pace"], rows);
+  if (idle) {
+    console.log(`Idle reference (${reference}), same X server: ${pair(idle.map((x) => x.cpu))} % of one core, ` +
+      `X server ${pair(idle.map((x) => x.x))} %, ${pair(idle.map((x) => x.wakes), 0)} wakes/s`);
+  } else if (reference) {
+    console.log(`Idle reference (${reference}) did not stay up; no ratio.`);
+  }
+  console.log("");
+}
+
+if (!options.only || options.only === "page") {
+  if (!options.site) throw new Error("--site DIR is needed for the page");
+  await runPage(path.resolve(options.site));
+}
+if (!options.only || options.only === "window") {
+  if (!options.program) throw new Error("--program BINARY is needed for the window");
+  await runWindow(path.resolve(options.program), options.reference ?? "dosbox");
+}
