@@ -260,10 +260,13 @@ EM_JS(void, page_test_frame, (int moment, const std::uint8_t* rgba, int size),
       { globalThis["vantorelTestFrame"](moment, HEAPU8.slice(rgba, rgba + size)); });
 
 void hand_frame_to_test(int moment) {
-    // The picture was shown just before: the canvas holds what rgba holds.
-    if (moment != MOMENT_STILL_WAITING)
-        page_test_frame(moment, reinterpret_cast<const std::uint8_t*>(rgba),
-                        static_cast<int>(sizeof rgba));
+    if (moment == MOMENT_STILL_WAITING)
+        return;
+    // What the program showed is put at once, not at the next frame, so that
+    // the canvas holds what rgba holds at this moment.
+    present();
+    page_test_frame(moment, reinterpret_cast<const std::uint8_t*>(rgba),
+                    static_cast<int>(sizeof rgba));
 }
 
 } // namespace
