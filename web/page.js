@@ -353,10 +353,6 @@
       wake = done;
       timer = setTimeout(done, Math.ceil(ms));
     },
-    // Sleeps until the next animation frame, when the browser paints.
-    vantorelFrame(wakeUp) {
-      requestAnimationFrame(() => wakeUp());
-    },
     vantorelTone: tone,
     vantorelBeep: beep,
     vantorelNarrate(narration) {

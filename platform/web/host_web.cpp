@@ -76,10 +76,6 @@ EM_JS(int, page_next_key, (char* key, char* code, int size), {
 EM_JS(void, page_sleep, (double ms),
       { Asyncify.handleSleep(function(wakeUp) { Module["vantorelSleep"](ms, wakeUp); }); });
 
-// Sleeps until the browser's next animation frame.
-EM_JS(void, page_frame, (),
-      { Asyncify.handleSleep(function(wakeUp) { Module["vantorelFrame"](wakeUp); }); });
-
 // Starts a tone (or stops it with 0) at a time of the program's clock, in
 // milliseconds of the page's performance.now(); the clock may be ahead.
 EM_JS(void, page_tone, (int hertz, double at_ms), { Module["vantorelTone"](hertz, at_ms); });
@@ -325,19 +321,14 @@ void host_poll_input() {
 
 namespace {
 
-// Gives the browser its turn: shows what is pending, then waits for its next
-// frame, or until time_us for a sleep longer than that (waking early for a
-// key), or only for a turn when the time has already come.
+// Gives the browser its turn: shows what is pending, then sleeps until
+// time_us (waking early for a key), or only for a turn when that time has
+// already come.
 void yield_until(std::int64_t time_us) {
     animation_pump();
     present();
-    std::int64_t left = time_us - browser_now_us();
-    if (left > FRAME_US)
-        page_sleep(static_cast<double>(left) / 1000.0);
-    else if (left > 0)
-        page_frame();
-    else
-        page_sleep(0);
+    std::int64_t left = std::max<std::int64_t>(0, time_us - browser_now_us());
+    page_sleep(static_cast<double>(left) / 1000.0);
     std::int64_t now = browser_now_us();
     host.last_yield_us = now;
     host.frame_due_us = now + FRAME_US;

@@ -56,17 +56,12 @@ function installIdleProbe() {
     get: () => module,
     set(value) {
       if (value && typeof value.vantorelSleep === "function" && !value.__idleProbe) {
-        for (const name of ["vantorelSleep", "vantorelFrame"]) {
-          const own = value[name];
-          if (typeof own !== "function") continue;
-          value[name] = (...args) => {
-            const wakeUp = args.pop();
-            return own(...args, () => {
-              probe.wakes++;
-              wakeUp();
-            });
-          };
-        }
+        const sleep = value.vantorelSleep;
+        value.vantorelSleep = (ms, wakeUp) =>
+          sleep(ms, () => {
+            probe.wakes++;
+            wakeUp();
+          });
         value.__idleProbe = true;
       }
       module = value;
