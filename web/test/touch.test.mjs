@@ -99,4 +99,24 @@ describe("on a phone", () => {
     assert.deepEqual(errors, []);
     await context.close();
   });
+
+  test("with a fine pointer, the key pad comes with a touch before any key", async () => {
+    // A laptop with a touch screen: the pointer counts as fine.
+    const fine = () => {
+      const match = window.matchMedia.bind(window);
+      window.matchMedia = (query) => (/pointer: ?coarse/.test(query) ? { matches: false } : match(query));
+    };
+    for (const [first, shown] of [["touch", true], ["key", false]]) {
+      const context = await env.browser.newContext({ viewport: { width: 1280, height: 800 }, hasTouch: true });
+      await context.addInitScript(fine);
+      const page = await context.newPage();
+      await page.goto(env.site.url);
+      await waitForTitle(page);
+      assert.equal(await page.isVisible("#keypad"), false, "no key pad at first");
+      if (first === "key") await page.keyboard.press("Shift");
+      await page.tap("#screen");
+      assert.equal(await page.isVisible("#keypad"), shown, `${first} first`);
+      await context.close();
+    }
+  });
 });
