@@ -187,7 +187,7 @@
     stage = next;
     question = "";
     if (next === TITLE) {
-      say("Title screen. Press any key, or tap one of the key pad, to start.");
+      say("Title screen. Press any key to start (on a touch screen, a key of the key pad).");
     } else if (next === QUESTIONS) {
       analysis = null;
       screen = 0;
