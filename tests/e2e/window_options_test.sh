@@ -10,7 +10,8 @@
 #  - --contrast shows every colour on black at 4.5:1 or more;
 #  - the title names the line on the result screens, and the icon is set.
 #  - a picture held back by the display's refresh is shown by the wait that
-#    follows.
+#    follows;
+#  - with a window manager (openbox), F11 asks it for full screen and back.
 # Usage: window_options_test.sh VANTOREL X11_WINDOW_TOOL KEY_ECHO VANTOREL_REPORT HELD_PICTURE
 set -u
 
@@ -22,7 +23,7 @@ report=${4:?$usage}
 held_picture=${5:?$usage}
 LIMIT_MS=100
 
-for needed in Xvfb xdotool; do
+for needed in Xvfb xdotool openbox; do
     if ! command -v "$needed" >/dev/null; then
         echo "window_options_test: $needed is not installed"
         exit 1
@@ -223,5 +224,31 @@ if open_window "$program" --contrast; then
 else
     check "the window opens with --contrast" false
 fi
+
+# ---- With a window manager, which the window asks for full screen ----
+
+openbox --sm-disable >"$work/openbox.log" 2>&1 &
+wm_pid=$!
+sleep 1
+if open_window "$program"; then
+    keys 1.5 x n n
+    keys 0.7 F11
+    check "with a window manager F11 gives full screen (got $(geometry))" test "$(geometry)" = 1366x768
+    shows "$work/reference/screen-1.png" 171 0 1024 768
+    check "with a window manager full screen shows the picture right ($mismatched pixels differ)" \
+        test "$mismatched" = 0
+    keys 0.7 F11
+    check "with a window manager F11 again gives the window back (got $(geometry))" \
+        test "$(geometry)" = 640x480
+    shows "$work/reference/screen-1.png" 0 0 640 480
+    check "and the picture at its own size ($mismatched pixels differ)" test "$mismatched" = 0
+    term_program
+    check "with a window manager: exit status 0 after SIGTERM (got $exit_status)" \
+        test "$exit_status" = 0
+else
+    check "the window opens with a window manager" false
+fi
+kill "$wm_pid" 2>/dev/null
+wait "$wm_pid" 2>/dev/null
 
 finish_checks
