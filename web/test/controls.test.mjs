@@ -1,6 +1,7 @@
-// The page's own keys and buttons: F11 and Alt+Enter stay the browser's,
-// Tab leaves the canvas for the buttons, full screen shows the canvas alone,
-// and with mute on (remembered across visits) no tone is started.
+// The canvas's size, and the page's own keys and buttons: F11 and Alt+Enter
+// stay the browser's, Tab leaves the canvas for the buttons, full screen
+// shows the canvas alone, and with mute on (remembered across visits) no
+// tone is started.
 import { describe, test } from "node:test";
 import assert from "node:assert/strict";
 
@@ -17,6 +18,35 @@ async function toResult(page) {
 }
 
 describe("the page's keys and buttons", () => {
+  test("the canvas fills a 1280 x 800 window in its shape, the buttons in sight, and follows a resize", async () => {
+    const { context, page, errors } = await openPage(env.browser, env.site.url);
+    await waitForTitle(page);
+    const layout = () =>
+      page.evaluate(() => {
+        const box = document.getElementById("screen").getBoundingClientRect();
+        const controls = document.getElementById("controls").getBoundingClientRect();
+        return {
+          width: box.width,
+          height: box.height,
+          blocks: window.vantorelView.blocks(),
+          controlsBottom: controls.bottom,
+          innerHeight,
+        };
+      });
+    const small = await layout();
+    // No whole scale fills this window: the copy at twice the size, reduced.
+    assert.equal(small.blocks, 2);
+    assert.ok(small.height > 0.85 * small.innerHeight, `${small.height} px high of ${small.innerHeight}`);
+    assert.ok(Math.abs(small.width / small.height - 4 / 3) < 0.001);
+    assert.ok(small.controlsBottom <= small.innerHeight, "the buttons are in sight");
+    await page.setViewportSize({ width: 1400, height: 1100 });
+    await page.waitForFunction(() => window.vantorelView.blocks() === 0);
+    const large = await layout();
+    assert.deepEqual([large.width, large.height], [1280, 960], "twice the size, the canvas itself");
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
+
   test("F11 and Alt+Enter on the closing screen leave the program running", async () => {
     const { context, page, errors } = await openPage(env.browser, env.site.url);
     await toResult(page);
