@@ -311,6 +311,18 @@ bool window_manager_does_full_screen() {
     return x11_window_manager_does_full_screen(static_cast<void*>(info.info.x11.display));
 }
 
+// Moves and sizes the window, skipping what is already so: SDL waits a
+// while for a change that it asked for and never sees.
+void place_window(const SDL_Rect& to) {
+    int x = 0, y = 0, w = 0, h = 0;
+    SDL_GetWindowPosition(host.window, &x, &y);
+    SDL_GetWindowSize(host.window, &w, &h);
+    if (w != to.w || h != to.h)
+        SDL_SetWindowSize(host.window, to.w, to.h);
+    if (x != to.x || y != to.y)
+        SDL_SetWindowPosition(host.window, to.x, to.y);
+}
+
 void enter_full_screen() {
     host.own_full = !window_manager_does_full_screen();
     if (!host.own_full) {
@@ -323,8 +335,7 @@ void enter_full_screen() {
         return;
     SDL_GetWindowPosition(host.window, &host.windowed.x, &host.windowed.y);
     SDL_GetWindowSize(host.window, &host.windowed.w, &host.windowed.h);
-    SDL_SetWindowPosition(host.window, bounds.x, bounds.y);
-    SDL_SetWindowSize(host.window, bounds.w, bounds.h);
+    place_window(bounds);
 }
 
 void leave_full_screen() {
@@ -332,8 +343,7 @@ void leave_full_screen() {
         SDL_SetWindowFullscreen(host.window, 0);
         return;
     }
-    SDL_SetWindowSize(host.window, host.windowed.w, host.windowed.h);
-    SDL_SetWindowPosition(host.window, host.windowed.x, host.windowed.y);
+    place_window(host.windowed);
     host.own_full = false;
 }
 
