@@ -7,8 +7,8 @@
 # of vantorel-frames), begins to wait for its next key. Only what does not
 # animate while the program waits is compared: inside the title's ring (its
 # rays sweep outside it), the question lines (the wheel above them starts
-# from the clock), the closing screen but for "Restart?" (its colour
-# cycles), and result screens whole. Says what differed on failure.
+# from the clock and leaves red dots), the closing screen but for "Restart?"
+# (its colour cycles), and result screens whole. Says what differed on failure.
 shows_stage() {
     local window=$1 script=$2 place=${3:-0 0 640 480} dir last part
     dir=$(mktemp -d "$work/frames.XXXXXX")

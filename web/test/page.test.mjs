@@ -229,11 +229,11 @@ async function typeAtWaits(page, keys, waitsBefore) {
 }
 
 // The question wheel's hands start at angles drawn from the clock and turn
-// for as long as a wait lasts, and the wheel's erasing leaves stray pixels
-// where hands crossed: above the question lines a question screen is only
-// checked to hold the wheel's colours on black.
+// for as long as a wait lasts, their tip leaving red dots: above the question
+// lines a question screen is only checked to hold those dots on black (no
+// hand is up when a wait begins).
 const QUESTION_LINES_TOP = 252;
-const WHEEL_COLOURS = new Set(["0,0,0", "170,0,170", "170,0,0"]);
+const WHEEL_COLOURS = new Set(["0,0,0", "170,0,0"]);
 
 // Compares what the page showed at each wait (and at the end of each Stand
 // By) with the headless host's frames of the same script, from the first on.
