@@ -27,7 +27,13 @@ const { chromium } = createRequire(path.join(ROOT, "web/package.json"))("playwri
 const options = parseOptions(process.argv.slice(2));
 const SECONDS = Number(options.seconds ?? 10);
 const WINDOWS = Number(options.windows ?? 3);
-const VIEWPORT = { width: 1280, height: 800 };
+// Room for the picture at a whole scale (2), so the page shows its canvas as
+// it is; the reference canvases are shown at that size too. The line's
+// animation under the picture starts paused (reduced motion): the states
+// measure the program's waiting, and two extra rows show what the animation
+// and a fractional scale's smoothed copy add.
+const VIEWPORT = { width: 1920, height: 1080 };
+const FRACTIONAL_VIEWPORT = { width: 1280, height: 800 };
 
 function parseOptions(args) {
   const found = {};
@@ -239,7 +245,7 @@ async function pageWindows(page) {
 async function measureReference(url) {
   const browser = await launchBrowser();
   try {
-    const page = await browser.newPage({ viewport: VIEWPORT });
+    const page = await browser.newPage({ viewport: VIEWPORT, reducedMotion: "reduce" });
     await page.addInitScript(installCounters);
     await page.goto(url);
     await sleep(2000);
@@ -262,12 +268,12 @@ async function waitForGreyTitle(page) {
   );
 }
 
-// The program's page through its four waiting states.
+// The program's page through its four waiting states, and the extras.
 async function measureProgramPage(url) {
   const browser = await launchBrowser();
   const states = {};
   try {
-    const page = await browser.newPage({ viewport: VIEWPORT });
+    const page = await browser.newPage({ viewport: VIEWPORT, reducedMotion: "reduce" });
     await page.addInitScript(installCounters);
     await page.goto(url);
     await waitForGreyTitle(page);
@@ -287,6 +293,23 @@ async function measureProgramPage(url) {
     }
     await sleep(1000);
     states.closing = await pageWindows(page);
+    await page.close();
+
+    // The page prompt with the line's animation playing under the picture.
+    const playing = await browser.newPage({ viewport: VIEWPORT });
+    await playing.addInitScript(installCounters);
+    await playing.goto(`${url}?z0=50&load=open`);
+    await sleep(8000);
+    states.animation = await pageWindows(playing);
+    await playing.close();
+
+    // The title where the room asks for a fractional scale.
+    const fractional = await browser.newPage({ viewport: FRACTIONAL_VIEWPORT, reducedMotion: "reduce" });
+    await fractional.addInitScript(installCounters);
+    await fractional.goto(url);
+    await waitForGreyTitle(fractional);
+    await sleep(1000);
+    states.fractional = await pageWindows(fractional);
   } finally {
     await browser.close();
   }
@@ -464,6 +487,10 @@ const STATES = [
   ["prompt", "page prompt"],
   ["closing", "closing screen"],
 ];
+const PAGE_EXTRAS = [
+  ["animation", "page prompt, line animation playing"],
+  ["fractional", "title at 1280 x 800 (smoothed copy)"],
+];
 
 async function runPage(site) {
   const server = await startServer(site);
@@ -488,13 +515,14 @@ async function runPage(site) {
     const frame = medianOf(refs.frame, "page");
     const repaint = medianOf(refs.repaint10, "page");
     const empty = medianOf(refs.empty, "page");
-    const rows = STATES.map(([key, label]) => {
+    const rows = [...STATES, ...PAGE_EXTRAS].map(([key, label]) => {
       const r = states[key].results;
       const page = minMedian(r.map((x) => x.page)).median;
       let against;
       if (key === "title" || key === "wheel") against = `${fmt(page / frame, 2)} x frame ref (target <= 1.2)`;
       else if (key === "prompt") against = `${fmt(page - empty, 2)} above empty (target <= 0.5)`;
-      else against = `${fmt(page / repaint, 2)} x repaint ref (target <= 1)`;
+      else if (key === "closing") against = `${fmt(page / repaint, 2)} x repaint ref (target <= 1)`;
+      else against = `${fmt(page / frame, 2)} x frame ref`;
       const pace =
         key === "title" ? `${fmt(minMedian(r.map((x) => x.polls / 2)).median, 0)} rays/s`
         : key === "wheel" ? `${fmt(minMedian(r.map((x) => x.polls / 4)).median, 0)} steps/s`
@@ -502,7 +530,7 @@ async function runPage(site) {
       return [label, pair(r.map((x) => x.page)), against, pair(r.map((x) => x.audio)), states[key].audio,
         pair(r.map((x) => x.wakes), 0), pair(r.map((x) => x.sleeps), 0), pair(r.map((x) => x.puts), 0), pace];
     });
-    console.log("The page: renderer + GPU, % of one core; per second: wake-ups (timer and frame callbacks),");
+    console.log(`The page at ${VIEWPORT.width} x ${VIEWPORT.height}: renderer + GPU, % of one core; per second: wake-ups (timer and frame callbacks),`);
     console.log("the program's sleeps, canvas puts; pace from its key polls (2 a ray, 4 a wheel step)");
     table(["state", "renderer + GPU", "against", "audio", "AudioContext", "wakes/s", "sleeps/s", "puts/s", "pace"], rows);
   } finally {
