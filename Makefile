@@ -84,10 +84,11 @@ bench: test-deps
 # What waiting costs, side by side in one run: the page against reference
 # pages in headless Chromium, the window against an idle reference program
 # under Xvfb (bench/idle/idle.mjs). Prints figures; passes or fails nothing.
+# BENCH_IDLE_ARGS="--seconds 2 --windows 1" makes a quick look.
 bench-idle: build web
 	./scripts/install-deps.sh bench
 	cd web && npm ci --no-audit --no-fund
-	node bench/idle/idle.mjs --site $(WEB_BUILD)/site --program $(BUILD)/flow/vantorel
+	node bench/idle/idle.mjs --site $(WEB_BUILD)/site --program $(BUILD)/flow/vantorel $(BENCH_IDLE_ARGS)
 
 # The page, its script and its WebAssembly module, in one folder: $(WEB_BUILD)/site/.
 web: web-deps
