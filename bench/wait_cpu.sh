@@ -49,14 +49,7 @@ share() {
 
 "$program" >/dev/null 2>&1 &
 app_pid=$!
-window=""
-for _ in $(seq 100); do
-    window=$(xdotool search --all --pid "$app_pid" --name '^Vantorel$' 2>/dev/null | head -n 1)
-    [ -n "$window" ] && break
-    sleep 0.1
-done
-[ -n "$window" ] || { echo "wait_cpu: the window did not open"; exit 2; }
-xdotool windowfocus --sync "$window"
+find_window || { echo "wait_cpu: the window did not open"; exit 2; }
 sleep 1
 xdotool key x # ends the title
 sleep 1

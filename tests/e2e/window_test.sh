@@ -44,18 +44,6 @@ start_program() { # start_program [BINARY]: runs it in the background, sets app_
     app_pid=$!
 }
 
-window="" # set by find_window
-find_window() {
-    window=""
-    for _ in $(seq 100); do
-        window=$(xdotool search --all --pid "$app_pid" --name '^Vantorel$' 2>/dev/null | head -n 1)
-        [ -n "$window" ] && break
-        sleep 0.1
-    done
-    [ -n "$window" ] && xdotool windowfocus --sync "$window" 2>/dev/null
-    [ -n "$window" ]
-}
-
 running() { kill -0 "$app_pid" 2>/dev/null; }
 
 exit_status="" # set by ended_within

@@ -41,12 +41,9 @@ end_window_session() {
 
 window=""
 
-# Starts COMMAND in the background, standard output and error to $work/out
-# and $work/err, and waits up to 10 s for its window titled "Vantorel", which
-# it focuses. Sets app_pid and window; false when no window came.
-open_window() { # open_window COMMAND [ARGS...]
-    "$@" >"$work/out" 2>"$work/err" &
-    app_pid=$!
+# Waits up to 10 s for the window titled "Vantorel" of process $app_pid, and
+# focuses it. Sets window; false when no window came.
+find_window() {
     window=""
     for _ in $(seq 100); do
         window=$(xdotool search --all --pid "$app_pid" --name '^Vantorel$' 2>/dev/null | head -n 1)
@@ -55,6 +52,15 @@ open_window() { # open_window COMMAND [ARGS...]
     done
     [ -n "$window" ] && xdotool windowfocus --sync "$window" 2>/dev/null
     [ -n "$window" ]
+}
+
+# Starts COMMAND in the background, standard output and error to $work/out
+# and $work/err, and waits for its window (find_window). Sets app_pid and
+# window; false when no window came.
+open_window() { # open_window COMMAND [ARGS...]
+    "$@" >"$work/out" 2>"$work/err" &
+    app_pid=$!
+    find_window
 }
 
 # Types the keys into the focused window 150 ms apart, then waits.

@@ -12,42 +12,23 @@
 import { after, before, describe, test } from "node:test";
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
-import { accessSync, constants, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from "node:fs";
+import { mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import os from "node:os";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
 import { gzipSync } from "node:zlib";
-import { chromium } from "playwright-core";
 
 import { decodePng } from "./png.mjs";
-import { startServer } from "./static-server.mjs";
+import { HEIGHT, KEY_ECHO, launchBrowser, SITE, STAGE_WAIT_MS, startServer, WIDTH } from "./support.mjs";
 
 const HERE = path.dirname(fileURLToPath(import.meta.url));
 const ROOT = path.resolve(HERE, "../..");
-const SITE = path.resolve(process.env.VANTOREL_WEB_SITE ?? path.join(ROOT, "build-web/site"));
-const KEY_ECHO = path.join(path.dirname(SITE), "key-echo");
 const FRAMES = path.resolve(
   process.env.VANTOREL_FRAMES ?? path.join(ROOT, "build-web-native/tools/vantorel-frames")
 );
 
-const WIDTH = 640;
-const HEIGHT = 480;
 const GZIP_BUDGET_BYTES = 300 * 1000;
 const TITLE_BUDGET_MS = 500;
-const STAGE_WAIT_MS = 10000;
-
-function onPath(name) {
-  for (const dir of (process.env.PATH ?? "").split(path.delimiter)) {
-    const candidate = path.join(dir, name);
-    try {
-      accessSync(candidate, constants.X_OK);
-      return candidate;
-    } catch {
-      // not here
-    }
-  }
-  throw new Error(`${name} is not on the PATH`);
-}
 
 // The headless host's frames for a key script: each time the program begins
 // to wait for a key, and the end of each Stand By screen, in order.
@@ -191,7 +172,7 @@ before(async () => {
   echoServer = await startServer(KEY_ECHO);
   DEFAULT_PASS.frames = headlessFrames(DEFAULT_PASS.script);
   LOAD_PASS.frames = headlessFrames(LOAD_PASS.script);
-  browser = await chromium.launch({ executablePath: onPath("chromium"), headless: true });
+  browser = await launchBrowser();
 });
 
 after(async () => {
