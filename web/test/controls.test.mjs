@@ -5,7 +5,7 @@
 import { describe, test } from "node:test";
 import assert from "node:assert/strict";
 
-import { STAGE, openPage, withBrowser, waitForStage, waitForTitle } from "./support.mjs";
+import { STAGE, openPage, settle, withBrowser, waitForStage, waitForTitle } from "./support.mjs";
 
 const env = withBrowser();
 
@@ -93,18 +93,28 @@ describe("the page's keys and buttons", () => {
     const { context, page, errors } = await openPage(env.browser, env.site.url);
     await waitForTitle(page);
     await page.click("#fullscreen");
-    await page.waitForFunction(() => document.fullscreenElement === document.getElementById("stage"));
-    // The picture fills the screen's height or width, in its 4:3 shape.
-    const size = await page.evaluate(() => {
+    // The page lays the canvas out for the screen when the full-screen change
+    // is announced, a frame after document.fullscreenElement is set; the
+    // focus comes back once the request is granted.
+    const measure = () => {
       const box = document.getElementById("screen").getBoundingClientRect();
-      return { width: box.width, height: box.height, screenWidth: innerWidth, screenHeight: innerHeight };
-    });
-    assert.ok(
-      Math.abs(size.width - size.screenWidth) < 1 || Math.abs(size.height - size.screenHeight) < 1,
-      JSON.stringify(size)
-    );
-    assert.ok(Math.abs(size.width / size.height - 4 / 3) < 0.01);
-    assert.equal(await page.evaluate(() => document.activeElement.id), "screen");
+      return {
+        full: document.fullscreenElement === document.getElementById("stage"),
+        focus: document.activeElement.id,
+        width: box.width,
+        height: box.height,
+        screenWidth: innerWidth,
+        screenHeight: innerHeight,
+      };
+    };
+    // The picture fills the screen's height or width, in its 4:3 shape.
+    const fills = (s) =>
+      s.full &&
+      (Math.abs(s.width - s.screenWidth) < 1 || Math.abs(s.height - s.screenHeight) < 1) &&
+      Math.abs(s.width / s.height - 4 / 3) < 0.01;
+    const size = await settle(page, measure, undefined, (s) => fills(s) && s.focus === "screen");
+    assert.ok(fills(size), JSON.stringify(size));
+    assert.equal(size.focus, "screen");
     await page.keyboard.press("k");
     await waitForStage(page, STAGE.questions);
     await page.evaluate(() => document.exitFullscreen());

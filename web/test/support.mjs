@@ -200,6 +200,18 @@ export async function waitForStage(page, stage, screen) {
   );
 }
 
+// Evaluates fn(arg) in the page every 50 ms until done(value) holds, or
+// for at most timeout ms; returns the last value, for the caller to assert
+// on, so that a failure says what the page showed.
+export async function settle(page, fn, arg, done, timeout = STAGE_WAIT_MS) {
+  const deadline = Date.now() + timeout;
+  for (;;) {
+    const value = await page.evaluate(fn, arg);
+    if (done(value) || Date.now() > deadline) return value;
+    await new Promise((resolve) => setTimeout(resolve, 50));
+  }
+}
+
 // The title is up once its background is light grey on the canvas (the key
 // echo program's too, when it is ready).
 export async function waitForTitle(page) {
@@ -217,14 +229,8 @@ export async function waitForTitle(page) {
 // Waits until the canvas shows a reference screen exactly; on failure keeps
 // what the canvas showed as a PNG and says where it first differed.
 export async function expectScreen(page, name) {
-  const deadline = Date.now() + SCREEN_WAIT_MS;
-  let found;
-  for (;;) {
-    found = await page.evaluate((n) => window.__probe.differences(n), name);
-    if (found.count === 0) return;
-    if (Date.now() > deadline) break;
-    await new Promise((resolve) => setTimeout(resolve, 50));
-  }
+  const found = await settle(page, (n) => window.__probe.differences(n), name, (f) => f.count === 0, SCREEN_WAIT_MS);
+  if (found.count === 0) return;
   const shot = path.join(os.tmpdir(), `vantorel-web-${name}.png`);
   const url = await page.evaluate(() => document.getElementById("screen").toDataURL("image/png"));
   writeFileSync(shot, Buffer.from(url.split(",")[1], "base64"));
