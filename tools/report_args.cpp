@@ -1,5 +1,7 @@
 #include "tools/report_args.h"
 
+#include "figures/load_notation.h"
+#include "figures/number_text.h"
 #include "model/line_state.h"
 
 #include <CLI/CLI.hpp>
@@ -14,9 +16,6 @@ namespace {
 
 constexpr std::string_view PROGRAM = "vantorel-report";
 constexpr std::string_view Z0_ALLOWED = "a number of ohms from 1 to 32767";
-constexpr std::string_view LOAD_ALLOWED =
-    "open, short, or R+jX with R from 0 to 32767 and X from -32767 to 32767 ohms "
-    "(e.g. 100+j50, 30.5-j40, j50)";
 constexpr std::string_view FORMAT_ALLOWED = "text, csv or json";
 constexpr std::string_view SCALE_ALLOWED = "a whole number from 1 to 8";
 constexpr std::string_view NAME_ALLOWED = "a file name prefix without / or control characters";
@@ -55,79 +54,17 @@ std::string without_spaces(std::string_view text) {
     return out;
 }
 
-bool is_digit(char c) {
-    return c >= '0' && c <= '9';
-}
-
-// An unsigned decimal at *pos: digits with an optional point and fraction
-// ("30.5", ".5", "30."), no exponent. Too large a value reads as infinity,
-// which every range check refuses.
-bool read_decimal(std::string_view text, std::size_t* pos, double* value) {
-    const std::size_t start = *pos;
-    std::size_t i = start;
-    std::size_t digits = 0;
-    while (i < text.size() && is_digit(text[i])) {
-        ++i;
-        ++digits;
-    }
-    if (i < text.size() && text[i] == '.') {
-        ++i;
-        while (i < text.size() && is_digit(text[i])) {
-            ++i;
-            ++digits;
-        }
-    }
-    if (digits == 0) {
-        return false;
-    }
-    const auto [end, error] =
-        std::from_chars(text.data() + start, text.data() + i, *value, std::chars_format::fixed);
-    if (error == std::errc::result_out_of_range) {
-        *value = HUGE_VAL;
-    } else if (error != std::errc() || end != text.data() + i) {
-        return false;
-    }
-    *pos = i;
-    return true;
-}
-
-// One term of a load: a number, j and a number, or a number and j.
-bool read_term(std::string_view text, std::size_t* pos, double* value, bool* imaginary) {
-    *imaginary = *pos < text.size() && text[*pos] == 'j';
-    if (*imaginary) {
-        ++*pos;
-    }
-    if (!read_decimal(text, pos, value)) {
-        return false;
-    }
-    if (!*imaginary && *pos < text.size() && text[*pos] == 'j') {
-        *imaginary = true;
-        ++*pos;
-    }
-    return true;
-}
-
-bool read_sign(std::string_view text, std::size_t* pos, bool required, double* sign) {
-    *sign = 1.0;
-    if (*pos < text.size() && (text[*pos] == '+' || text[*pos] == '-')) {
-        *sign = text[*pos] == '-' ? -1.0 : 1.0;
-        ++*pos;
-        return true;
-    }
-    return !required;
+// A number with an optional sign and exponent taking the whole of text.
+bool whole_number(std::string_view text, double* number) {
+    return read_whole_number(text, number) != NumberRead::NONE;
 }
 
 // Each value parser returns an empty string on success, else the message.
 std::string parse_z0(std::string_view value, ReportOptions* options) {
-    const std::string text = without_spaces(value);
-    std::size_t pos = 0;
-    double sign = 1.0;
     double number = 0.0;
-    read_sign(text, &pos, false, &sign);
-    if (!read_decimal(text, &pos, &number) || pos != text.size()) {
+    if (!whole_number(without_spaces(value), &number)) {
         return "--z0 " + quote_value(value) + " is not a number; use " + std::string(Z0_ALLOWED);
     }
-    number *= sign;
     if (!(number >= 1.0 && number <= REPORT_VALUE_LIMIT)) {
         return "--z0 " + quote_value(value) + " is out of range; use " + std::string(Z0_ALLOWED);
     }
@@ -135,46 +72,16 @@ std::string parse_z0(std::string_view value, ReportOptions* options) {
     return "";
 }
 
-std::string parse_load(std::string_view value, ReportOptions* options) {
-    const std::string text = lower_case(without_spaces(value));
-    if (text == "open" || text == "short") {
-        options->load_kind = text == "open" ? LOAD_OPEN : LOAD_SHORT;
-        return "";
+std::string parse_load_value(std::string_view value, ReportOptions* options) {
+    const ParsedLoad parsed = parse_load(value);
+    if (!parsed.ok) {
+        return "--load " + quote_value(value) + " " + parsed.error;
     }
-    const std::string malformed =
-        "--load " + quote_value(value) + " is not a load; use " + std::string(LOAD_ALLOWED);
-    double parts[2] = {0.0, 0.0}; // resistance, reactance
-    bool seen[2] = {false, false};
-    std::size_t pos = 0;
-    for (int term = 0; term < 2 && pos < text.size(); ++term) {
-        double sign = 1.0;
-        double number = 0.0;
-        bool imaginary = false;
-        if (!read_sign(text, &pos, term > 0, &sign) ||
-            !read_term(text, &pos, &number, &imaginary) || seen[imaginary]) {
-            return malformed;
-        }
-        seen[imaginary] = true;
-        parts[imaginary] = sign * number;
+    options->load_kind = parsed.load.kind;
+    if (parsed.load.kind == LOAD_USER) {
+        options->load_real = parsed.load.resistance;
+        options->load_imag = parsed.load.reactance;
     }
-    if (pos != text.size() || !(seen[0] || seen[1])) {
-        return malformed;
-    }
-    if (!(parts[0] >= 0.0 && parts[0] <= REPORT_VALUE_LIMIT)) {
-        return "--load " + quote_value(value) +
-               " has resistance out of range; R must be from 0 to 32767 ohms";
-    }
-    if (!(parts[1] >= -REPORT_VALUE_LIMIT && parts[1] <= REPORT_VALUE_LIMIT)) {
-        return "--load " + quote_value(value) +
-               " has reactance out of range; X must be from -32767 to 32767 ohms";
-    }
-    if (parts[0] == 0.0 && parts[1] == 0.0) {
-        options->load_kind = LOAD_SHORT; // zero ohms is a short circuit
-        return "";
-    }
-    options->load_kind = LOAD_USER;
-    options->load_real = parts[0] + 0.0; // "-0" is 0
-    options->load_imag = parts[1] + 0.0;
     return "";
 }
 
@@ -229,24 +136,12 @@ std::string parse_smith(std::string_view value, ReportOptions* options) {
     return "";
 }
 
-// A decimal with an optional sign taking the whole of text, as for --z0.
-bool whole_decimal(const std::string& text, double* number) {
-    std::size_t pos = 0;
-    double sign = 1.0;
-    read_sign(text, &pos, false, &sign);
-    if (!read_decimal(text, &pos, number) || pos != text.size()) {
-        return false;
-    }
-    *number *= sign;
-    return true;
-}
-
 std::string parse_vswr(std::string_view value, ReportOptions* options) {
     const std::string text = lower_case(without_spaces(value));
     double number = 0.0;
     if (text == "inf" || text == "infinity") {
         number = HUGE_VAL;
-    } else if (!whole_decimal(text, &number)) {
+    } else if (!whole_number(text, &number)) {
         return "--vswr " + quote_value(value) + " is not a number; use " +
                std::string(VSWR_ALLOWED);
     }
@@ -261,7 +156,7 @@ std::string parse_vswr(std::string_view value, ReportOptions* options) {
 std::string parse_vmin(std::string_view value, ReportOptions* options) {
     const std::string text = without_spaces(value);
     double number = 0.0;
-    if (!whole_decimal(text, &number)) {
+    if (!whole_number(text, &number)) {
         return "--vmin " + quote_value(value) + " is not a number; use " +
                std::string(VMIN_ALLOWED);
     }
@@ -294,7 +189,7 @@ struct ValueOption {
 
 const ValueOption VALUE_OPTIONS[] = {
     {"--z0", Z0_ALLOWED, parse_z0},
-    {"--load", LOAD_ALLOWED, parse_load},
+    {"--load", LOAD_ALLOWED, parse_load_value},
     {"--format", FORMAT_ALLOWED, parse_format},
     {"--screens", DIR_ALLOWED, parse_screens},
     {"--scale", SCALE_ALLOWED, parse_scale},
@@ -503,9 +398,11 @@ std::string report_usage() {
            "\n"
            "  --z0 OHMS        characteristic impedance, 1 to 32767 ohms (default 50)\n"
            "  --load LOAD      open, short, or R+jX: R from 0 to 32767 and X from -32767\n"
-           "                   to 32767 ohms, decimals allowed, j before or after the\n"
-           "                   number: 100+j50, 100+50j, \"100 - j50\", 30.5, j50, -j50\n"
-           "                   (default 50+j0; 0 is a short)\n"
+           "                   to 32767 ohms, j before or after the number, decimals and\n"
+           "                   exponents allowed: 100+j50, 100+50j, 30.5, j50, -j50, 1e3,\n"
+           "                   2.5e1-j1e1; spaces only beside a sign (\"100 - j50\");\n"
+           "                   a part other than 0 at least 1e-30 (default 50+j0;\n"
+           "                   0 is a short)\n"
            "  --format FORMAT  text (default), csv (one row per point) or json\n"
            "  --screens DIR    write the four result screens as PNG files into DIR\n"
            "                   (created if missing); replaces all four or none\n"

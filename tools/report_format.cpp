@@ -1,5 +1,6 @@
 #include "tools/report_format.h"
 
+#include "figures/load_notation.h"
 #include "figures/text_append.h"
 #include "model/analysis.h"
 #include "model/exact_line.h"
@@ -265,14 +266,7 @@ void append_json_exact(std::string& out, const ExactLine& line) {
 } // namespace
 
 std::string load_text(const ReportOptions& options) {
-    if (options.load_kind == LOAD_OPEN) {
-        return "open";
-    }
-    if (options.load_kind == LOAD_SHORT) {
-        return "short";
-    }
-    return ohms_value(options.load_real) + (options.load_imag < 0.0 ? "-j" : "+j") +
-           ohms_value(std::fabs(options.load_imag));
+    return format_load({options.load_kind, options.load_real, options.load_imag});
 }
 
 std::string format_text(const ReportOptions& options) {

@@ -1,0 +1,60 @@
+// The one written form of a load, read and written alike by the report, the
+// window title, the page's panel, its forms and its links.
+//
+// Grammar (letters in any case):
+//
+//   load    = open | short | complex
+//   complex = [sign] term [sign term]      the two terms, one real and one
+//                                          imaginary, in either order
+//   term    = number | j number | number j
+//   number  = digits [. [digits]] [exponent] | . digits [exponent]
+//   exponent = e [+|-] digits
+//   sign    = + | -
+//
+// so 100+j50, 100-j50, 100+50j, 100-50j, j50, -j50, 50j, 30.5, 1e3 and
+// 2.5e1-j1e1 are loads. Spaces may stand at either end and beside a sign
+// ("100 - j50"), nowhere else: "50 50" and "100 50j" are refused, not read
+// as 5050 and j10050. R is from 0 to 32767 ohms and X from -32767 to 32767;
+// 0 (0+j0) is a short. A part other than zero must be at least 1e-30 ohm,
+// so that the program's single-precision analysis can hold it; a smaller
+// one is refused as too small. No inf, nan, hex or thousands separators.
+#pragma once
+
+#include "model/line_state.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace vantorel {
+
+// Largest resistance and reactance a load may have, in ohms.
+constexpr double LOAD_OHMS_LIMIT = 32767;
+// Smallest part other than zero a load may have, in ohms.
+constexpr double LOAD_OHMS_SMALLEST = 1e-30;
+
+struct Load {
+    std::int16_t kind = LOAD_USER; // LOAD_USER, LOAD_OPEN or LOAD_SHORT
+    double resistance = 0;         // ohms; 0 for a short, unused for an open
+    double reactance = 0;          // ohms; 0 for a short, unused for an open
+};
+
+struct ParsedLoad {
+    bool ok = false;
+    // When !ok: one line, without the newline, that follows the quoted text
+    // ("is not a load; use ...", "has resistance out of range; ...").
+    std::string error;
+    Load load;
+};
+
+ParsedLoad parse_load(std::string_view text);
+
+// The load as the report writes it: open, short, 100+j50, 100-j50, 0+j50,
+// 30.5-j0.25, 1e-20+j0, numbers as number_text writes them. parse_load
+// reads it back.
+std::string format_load(const Load& load);
+
+// What a load may be, for messages and help: "open, short, or R+jX ...".
+extern const char* const LOAD_ALLOWED;
+
+} // namespace vantorel
