@@ -1,5 +1,7 @@
 #include "model/exact_line.h"
 
+#include "model/line_point.h"
+
 #include <cmath>
 #include <limits>
 #include <numbers>
@@ -10,27 +12,6 @@ namespace {
 
 constexpr double INFINITY_D = std::numeric_limits<double>::infinity();
 constexpr double DEGREES_PER_RADIAN_D = 180.0 / std::numbers::pi;
-
-// Brings an angle in degrees into (-180, 180].
-double half_turn_range(double degrees) {
-    degrees = std::fmod(degrees, 360.0);
-    if (degrees <= -180.0) {
-        degrees += 360.0;
-    } else if (degrees > 180.0) {
-        degrees -= 360.0;
-    }
-    return degrees;
-}
-
-// Eighths of a wavelength from the load, modulo a half wavelength: tan(beta d)
-// is 0, 1, infinite, -1 for 0, 1, 2, 3, and exp(-j 2 beta d) is (-j)^eighths.
-int eighths_mod_half(int position) {
-    return (LINE_POSITIONS - 1 - position) % 4;
-}
-
-std::complex<double> turn_back_quarter(std::complex<double> value) {
-    return {value.imag(), -value.real()}; // times -j, without rounding
-}
 
 void set_reflection(ExactLine& line) {
     if (line.load_kind == LOAD_OPEN || line.load_kind == LOAD_SHORT) {
@@ -63,74 +44,12 @@ void set_reflection(ExactLine& line) {
     line.mismatch_loss_db = transmitted == 0.0 ? INFINITY_D : -10.0 * std::log10(transmitted);
 }
 
-// Zin = Z0 (ZL + j Z0 t) / (Z0 + j ZL t) at the four values of t = tan(beta d)
-// that the positions meet; returns false where the impedance is infinite.
-bool user_impedance(const ExactLine& line, int eighths, std::complex<double>* out) {
-    const std::complex<double> j{0.0, 1.0};
-    const std::complex<double> load = line.load;
-    const double z0 = line.z0;
-    std::complex<double> denominator;
-    switch (eighths) {
-    case 0:
-        *out = load;
-        return true;
-    case 1:
-        denominator = z0 + j * load;
-        if (denominator == 0.0) {
-            return false;
-        }
-        *out = z0 * (load + j * z0) / denominator;
-        return true;
-    case 2:
-        if (load == 0.0) {
-            return false;
-        }
-        *out = z0 * (z0 / load);
-        return true;
-    default:
-        denominator = z0 - j * load;
-        if (denominator == 0.0) {
-            return false;
-        }
-        *out = z0 * (load - j * z0) / denominator;
-        return true;
-    }
-}
-
-// The open and short loads are the limits ZL -> infinity and ZL = 0.
-bool ideal_impedance(const ExactLine& line, int eighths, std::complex<double>* out) {
-    const bool open = line.load_kind == LOAD_OPEN;
-    switch (eighths) {
-    case 0:
-        *out = 0.0;
-        return !open;
-    case 1:
-        *out = {0.0, open ? -line.z0 : line.z0};
-        return true;
-    case 2:
-        *out = 0.0;
-        return open;
-    default:
-        *out = {0.0, open ? line.z0 : -line.z0};
-        return true;
-    }
-}
-
 void set_positions(ExactLine& line) {
     for (int k = 0; k < LINE_POSITIONS; ++k) {
-        const int eighths = eighths_mod_half(k);
-        std::complex<double> gamma = line.gamma;
-        for (int turn = 0; turn < eighths; ++turn) {
-            gamma = turn_back_quarter(gamma);
-        }
-        line.position_gamma[k] = gamma;
-
-        std::complex<double> impedance;
-        const bool finite = line.load_kind == LOAD_USER
-                                ? user_impedance(line, eighths, &impedance)
-                                : ideal_impedance(line, eighths, &impedance);
-        line.zin_infinite[k] = !finite;
-        line.zin[k] = finite ? impedance : 0.0;
+        const LinePoint point = line_point(line, position_wavelengths_from_load(k));
+        line.position_gamma[k] = point.gamma;
+        line.zin_infinite[k] = point.impedance_infinite;
+        line.zin[k] = point.impedance;
     }
 }
 
@@ -159,6 +78,16 @@ void set_extremes(ExactLine& line) {
 }
 
 } // namespace
+
+double half_turn_range(double degrees) {
+    degrees = std::fmod(degrees, 360.0);
+    if (degrees <= -180.0) {
+        degrees += 360.0;
+    } else if (degrees > 180.0) {
+        degrees -= 360.0;
+    }
+    return degrees;
+}
 
 ExactLine exact_line(double z0, std::int16_t load_kind, double load_r, double load_x) {
     ExactLine line{};
