@@ -1,6 +1,12 @@
 // Installable and offline: the web app manifest and the service worker that
-// keeps the site for use without a network. Neither works on a page opened
-// from disk (file://), which needs neither: it has everything in its folder.
+// keeps the site for use without a network (sw.js). Neither works on a page
+// opened from disk (file://), which needs neither: it has everything in its
+// folder.
+//
+// A new version of the site that the worker fetched at an earlier visit
+// waits; this page, as it loads, asks it to take over, and reloads once it
+// has, so long as the program is not past its title yet. The worker comes in
+// only if this is the only page of the site open: never under a lesson.
 "use strict";
 
 (function () {
@@ -9,9 +15,32 @@
   manifest.rel = "manifest";
   manifest.href = "manifest.webmanifest";
   document.head.appendChild(manifest);
-  if ("serviceWorker" in navigator) {
-    navigator.serviceWorker.register("sw.js").catch((error) => {
+  if (!("serviceWorker" in navigator)) return;
+  const workers = navigator.serviceWorker;
+
+  const atStart = () => {
+    const stage = Number(document.body.dataset.stage || 0);
+    return stage <= window.vantorelPage.STAGE.TITLE;
+  };
+  let askedIn = false;
+  workers.addEventListener("controllerchange", () => {
+    if (askedIn && atStart()) window.location.reload();
+  });
+  workers
+    .getRegistration()
+    .then((registration) => {
+      if (registration && registration.waiting && workers.controller && atStart()) {
+        askedIn = true;
+        registration.waiting.postMessage("take-over");
+      }
+    })
+    .catch(() => {});
+  // Looks for a new version in the background; a network that never answers
+  // leaves it pending, and nothing waits for it.
+  workers
+    .register("sw.js")
+    .then((registration) => registration.update())
+    .catch((error) => {
       console.warn("Vantorel will not work offline:", error.message);
     });
-  }
 })();

@@ -1,61 +1,56 @@
-// Keeps the site for use without a network. Every file is fetched from the
-// network when it can be, so a new version shows at once, and the copy kept
-// at the last visit is used when the network is away.
+// Keeps the site for use without a network, and answers from what it kept at
+// once, whatever the network does: a school's network that accepts and never
+// answers costs nothing. The build writes the site's version (a hash of its
+// files) and its files into this script, so a changed site is a changed
+// script: the browser fetches it in the background, installs the new version
+// beside the old one and keeps it waiting. It takes over on the next visit,
+// never under a page that is running: a page that finds it waiting as it
+// loads asks it in (offline.js), and it comes in only if that page is the
+// only one open.
 "use strict";
 
-const CACHE = "vantorel-1";
-const SITE = [
-  "./",
-  "index.html",
-  "page.css",
-  "page.js",
-  "view.js",
-  "keypad.js",
-  "panel.js",
-  "links.js",
-  "controls.js",
-  "offline.js",
-  "animation.js",
-  "measured.js",
-  "measured-line.js",
-  "vantorel.js",
-  "manifest.webmanifest",
-  "icon.svg",
-];
+const VERSION = "@SITE_VERSION@";
+const SITE = [@SITE_FILES@];
+const PREFIX = "vantorel-";
+const CACHE = PREFIX + VERSION;
+const TAKE_OVER = "take-over";
 
 self.addEventListener("install", (event) => {
-  event.waitUntil(
-    caches
-      .open(CACHE)
-      .then((cache) => cache.addAll(SITE))
-      .then(() => self.skipWaiting())
-  );
+  // Past the browser's own cache, so the version kept is the server's.
+  const requests = ["./", ...SITE].map((file) => new Request(file, { cache: "no-cache" }));
+  event.waitUntil(caches.open(CACHE).then((cache) => cache.addAll(requests)));
 });
 
 self.addEventListener("activate", (event) => {
   event.waitUntil(
     caches
       .keys()
-      .then((names) => Promise.all(names.filter((name) => name !== CACHE).map((name) => caches.delete(name))))
+      .then((names) =>
+        Promise.all(names.filter((name) => name.startsWith(PREFIX) && name !== CACHE).map((name) => caches.delete(name)))
+      )
       .then(() => self.clients.claim())
   );
 });
 
+self.addEventListener("message", (event) => {
+  if (event.data !== TAKE_OVER) return;
+  event.waitUntil(
+    self.clients.matchAll({ type: "window", includeUncontrolled: true }).then((open) => {
+      if (open.every((client) => client.id === event.source.id)) return self.skipWaiting();
+      return undefined;
+    })
+  );
+});
+
+// A link to a line is the page with a query: the kept page serves it.
+async function answer(request) {
+  const cache = await caches.open(CACHE);
+  const kept = await cache.match(request, { ignoreSearch: request.mode === "navigate" });
+  return kept || fetch(request);
+}
+
 self.addEventListener("fetch", (event) => {
   const request = event.request;
   if (request.method !== "GET" || new URL(request.url).origin !== self.location.origin) return;
-  event.respondWith(
-    fetch(request)
-      .then((response) => {
-        if (response.ok) {
-          const copy = response.clone();
-          caches.open(CACHE).then((cache) => cache.put(request, copy));
-        }
-        return response;
-      })
-      // A link to a line is the page with a query: the kept page serves it.
-      .catch(() =>
-        caches.match(request, { ignoreSearch: true }).then((kept) => kept || Response.error())
-      )
-  );
+  event.respondWith(answer(request));
 });

@@ -7,7 +7,7 @@ import { readdirSync } from "node:fs";
 import path from "node:path";
 import { pathToFileURL } from "node:url";
 
-import { SITE, STAGE, openPage, withBrowser, waitForStage, waitForTitle } from "./support.mjs";
+import { SITE, STAGE, openPage, startServer, withBrowser, waitForStage, waitForTitle } from "./support.mjs";
 
 const env = withBrowser();
 
@@ -51,6 +51,69 @@ describe("without a server or a network", () => {
     assert.match(await page.textContent('[data-fact="Line"]'), /75 Ω, load 20 − j130 Ω/);
     assert.deepEqual(errors, []);
     await context.close();
+  });
+
+  test("a reload through a network that accepts and never answers shows the title within 3 s", async () => {
+    const server = await startServer(SITE);
+    const { context, page, errors } = await openPage(env.browser, server.url);
+    try {
+      await waitForTitle(page);
+      await page.evaluate(() => navigator.serviceWorker.ready);
+      await page.waitForFunction(() => navigator.serviceWorker.controller !== null);
+      server.hang(true);
+      const start = Date.now();
+      await page.reload({ waitUntil: "commit" });
+      await waitForTitle(page);
+      const took = Date.now() - start;
+      assert.ok(took < 3000, `the title took ${took} ms`);
+      // A link too, and the "I measured..." form's own module, fetched late.
+      await page.goto(`${server.url}?z0=75&load=20-j130&screen=2`, { waitUntil: "commit" });
+      await waitForStage(page, STAGE.result, 2);
+      await page.fill("#measured-vswr", "2");
+      await page.fill("#measured-vmin", "0.25");
+      await page.click("#measured-open");
+      await page.waitForFunction(() => /load=100/.test(window.location.search));
+      assert.deepEqual(errors, []);
+    } finally {
+      await context.close();
+      await server.close();
+    }
+  });
+
+  test("a new version waits while a page runs and comes in at the next visit", async () => {
+    const server = await startServer(SITE);
+    const { context, page, errors } = await openPage(env.browser, server.url);
+    try {
+      await waitForTitle(page);
+      await page.evaluate(() => navigator.serviceWorker.ready);
+      await page.waitForFunction(() => navigator.serviceWorker.controller !== null);
+      // The next version: another page title, and so another worker script.
+      server.change("index.html", (text) => text.replace("<title>Vantorel</title>", "<title>Vantorel, again</title>"));
+      server.change("sw.js", (text) => text.replace(/const VERSION = "(\w+)"/, 'const VERSION = "$1-again"'));
+      await page.reload({ waitUntil: "commit" });
+      await waitForTitle(page);
+      assert.equal(await page.title(), "Vantorel");
+      // The new version is fetched in the background and waits; what this
+      // page still fetches is of its own version.
+      const waiting = () => page.evaluate(async () => (await navigator.serviceWorker.getRegistration()).waiting !== null);
+      for (const deadline = Date.now() + 10000; !(await waiting()); ) {
+        assert.ok(Date.now() < deadline, "no new version waits");
+        await new Promise((resolve) => setTimeout(resolve, 100));
+      }
+      await page.keyboard.press("k");
+      await waitForStage(page, STAGE.questions);
+      const fetched = await page.evaluate(async () => (await (await fetch("index.html")).text()).match(/<title>(.*)<\/title>/)[1]);
+      assert.equal(fetched, "Vantorel");
+      // The next visit has it, without a network.
+      server.hang(true);
+      await page.reload({ waitUntil: "commit" });
+      await page.waitForFunction(() => document.title === "Vantorel, again", undefined, { polling: 50, timeout: 5000 });
+      await waitForTitle(page);
+      assert.deepEqual(errors, []);
+    } finally {
+      await context.close();
+      await server.close();
+    }
   });
 
   test("the manifest names the app, its start and an icon that is there", async () => {

@@ -1,5 +1,9 @@
 // A tiny static file server for the page under test, on 127.0.0.1 and a
 // free port. It serves only files inside its folder.
+//
+// For the offline tests it can also stand for a network that accepts and
+// never answers (hang(true)), and serve a file changed (change(name, edit),
+// edit taking and returning the file's text), as a new version of the site.
 import { createServer } from "node:http";
 import { readFile } from "node:fs/promises";
 import path from "node:path";
@@ -16,7 +20,10 @@ const TYPES = {
 
 export async function startServer(root) {
   const base = path.resolve(root);
+  let hanging = false;
+  const edits = new Map();
   const server = createServer(async (request, response) => {
+    if (hanging) return; // never answered
     const { pathname } = new URL(request.url, "http://127.0.0.1");
     const relative = decodeURIComponent(pathname === "/" ? "/index.html" : pathname);
     const file = path.resolve(base, "." + relative);
@@ -25,7 +32,9 @@ export async function startServer(root) {
       return;
     }
     try {
-      const body = await readFile(file);
+      let body = await readFile(file);
+      const edit = edits.get(path.relative(base, file));
+      if (edit) body = Buffer.from(edit(body.toString("utf8")));
       response.writeHead(200, {
         "Content-Type": TYPES[path.extname(file)] ?? "application/octet-stream",
         "Cache-Control": "no-store",
@@ -42,6 +51,16 @@ export async function startServer(root) {
   const { port } = server.address();
   return {
     url: `http://127.0.0.1:${port}/`,
-    close: () => new Promise((resolve) => server.close(resolve)),
+    hang(on) {
+      hanging = on;
+    },
+    change(name, edit) {
+      edits.set(name, edit);
+    },
+    close: () =>
+      new Promise((resolve) => {
+        server.close(resolve);
+        server.closeAllConnections();
+      }),
   };
 }
