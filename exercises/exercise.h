@@ -1,0 +1,124 @@
+// Exercises on a lossless line: the problems a teacher sets (the reflection
+// coefficient of a load, the impedance at a distance, the first voltage
+// minimum, a slotted-line measurement worked back, a single shunt stub, a
+// quarter-wave transformer), their worked answers from the exact models, and
+// the checking of a student's steps, naming the usual slips.
+#pragma once
+
+#include <complex>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace vantorel {
+
+enum class ExerciseKind {
+    GAMMA,
+    INPUT_IMPEDANCE,
+    VOLTAGE_MINIMUM,
+    SLOTTED_LINE,
+    STUB,
+    QUARTER_WAVE
+};
+
+inline constexpr ExerciseKind EXERCISE_KINDS[] = {ExerciseKind::GAMMA,
+                                                  ExerciseKind::INPUT_IMPEDANCE,
+                                                  ExerciseKind::VOLTAGE_MINIMUM,
+                                                  ExerciseKind::SLOTTED_LINE,
+                                                  ExerciseKind::STUB,
+                                                  ExerciseKind::QUARTER_WAVE};
+
+// "gamma", "input-impedance", "voltage-minimum", "slotted-line", "stub",
+// "quarter-wave".
+const char* exercise_kind_name(ExerciseKind kind);
+bool exercise_kind_from_name(std::string_view name, ExerciseKind* kind);
+
+// What the problem gives. The load (ohms, resistance above 0) is given for
+// every kind but the slotted line, which gives the ratio and the minimum.
+struct ExerciseGivens {
+    ExerciseKind kind = ExerciseKind::GAMMA;
+    double z0 = 50;           // ohms
+    double load_r = 0;        // ohms
+    double load_x = 0;        // ohms
+    double distance = 0;      // wavelengths from the load (input-impedance)
+    double vswr = 0;          // slotted-line
+    double first_minimum = 0; // wavelengths from the load (slotted-line)
+};
+
+enum class StepType {
+    NUMBER,   // a plain number
+    OHMS,     // a resistance or an impedance's size, in ohms
+    COMPLEX,  // R + jX, in ohms or normalised as the step says
+    DISTANCE, // wavelengths along the line, in [0, 0.5)
+    ANGLE,    // degrees
+};
+
+struct ExerciseStep {
+    std::string name;  // stable, for data-step: "gamma_magnitude", "d", ...
+    std::string label; // what to give, in words
+    std::string unit;  // "ohms", "wavelengths", "degrees" or ""
+    StepType type = StepType::NUMBER;
+    bool normalised = false;     // a value divided by Z0 (or times Z0, an admittance)
+    bool admittance = false;     // normalised admittance: y = Y Z0
+    std::complex<double> value;  // the answer; solution 1 where there are two
+    std::complex<double> second; // solution 2's answer, where the kind has two
+    // Slips of this problem's own that a plain rule cannot give, as the value
+    // each gives for solutions 1 and 2 ("the open-circuited stub's length").
+    struct Slip {
+        std::complex<double> value[2];
+        std::string message;
+    };
+    std::vector<Slip> slips;
+};
+
+struct ExerciseSolution {
+    bool ok = false;
+    std::string error;     // one line, when !ok
+    std::string statement; // the problem in words
+    int solutions = 1;     // 2 for a stub and a quarter-wave transformer
+    std::vector<ExerciseStep> steps;
+    std::vector<std::string> worked; // the worked answer, a line a step
+    // Further figures the worked answer gives beside the steps' (the open
+    // stub's lengths, the VSWR), one value a solution.
+    std::vector<std::pair<std::string, std::vector<double>>> figures;
+};
+
+ExerciseSolution solve_exercise(const ExerciseGivens& givens);
+
+struct StepVerdict {
+    std::string name;
+    bool answered = false;
+    bool right = false;
+    std::string message; // "Right.", or what is wrong and the slip when one is known
+};
+
+// Checks a student's entries (step name, text as typed) against the answer.
+// Steps left empty are reported as not answered. Where the kind has two
+// solutions, the student's distance picks the solution the rest must match.
+std::vector<StepVerdict>
+check_exercise(const ExerciseSolution& solution,
+               const std::vector<std::pair<std::string, std::string>>& entries, double z0);
+
+// A sheet of `count` problems (1 to 100) of the kinds given (all when empty),
+// every kind appearing once before any appears twice, with values a teacher
+// would choose. The same seed gives the same sheet.
+std::vector<ExerciseGivens> make_exercises(std::uint64_t seed, int count,
+                                           const std::vector<ExerciseKind>& kinds);
+
+// JSON, one object: the kind and its givens as numbers (z0_ohms, load as
+// the report writes loads, distance_wavelengths, vswr,
+// first_minimum_wavelengths, as the kind has them), the statement, the
+// steps (name, label, unit, type), "answers" with every figure of the worked
+// answer (a step's answer, or a list of one a solution; an impedance or
+// admittance as {"r":..,"x":..}), and the worked lines.
+std::string exercise_json(const ExerciseGivens& givens, const ExerciseSolution& solution);
+
+// JSON: a list of {"step","answered","right","message"}.
+std::string verdicts_json(const std::vector<StepVerdict>& verdicts);
+
+// A string as a JSON string literal, quotes included.
+std::string json_quoted(std::string_view text);
+
+} // namespace vantorel

@@ -1,0 +1,272 @@
+// Exercises: the worked answers of each kind, the checking of a student's
+// steps with the usual slips named, and the sheets a seed makes.
+#include "exercises/exercise.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <map>
+#include <set>
+#include <string>
+
+namespace vantorel {
+namespace {
+
+ExerciseGivens load_problem(ExerciseKind kind, double z0, double r, double x, double d = 0) {
+    ExerciseGivens g;
+    g.kind = kind;
+    g.z0 = z0;
+    g.load_r = r;
+    g.load_x = x;
+    g.distance = d;
+    return g;
+}
+
+ExerciseGivens slotted_problem(double z0, double vswr, double minimum) {
+    ExerciseGivens g;
+    g.kind = ExerciseKind::SLOTTED_LINE;
+    g.z0 = z0;
+    g.vswr = vswr;
+    g.first_minimum = minimum;
+    return g;
+}
+
+const ExerciseStep& step_named(const ExerciseSolution& s, const std::string& name) {
+    for (const ExerciseStep& step : s.steps) {
+        if (step.name == name) {
+            return step;
+        }
+    }
+    ADD_FAILURE() << "no step " << name;
+    return s.steps.front();
+}
+
+// A value as a student writes it from a calculator: four significant digits.
+std::string written(const ExerciseStep& s, std::complex<double> v) {
+    char text[64];
+    if (s.type == StepType::COMPLEX) {
+        std::snprintf(text, sizeof text, "%.4g%sj%.4g", v.real(), v.imag() < 0 ? "-" : "+",
+                      std::abs(v.imag()));
+    } else {
+        std::snprintf(text, sizeof text, "%.4g", v.real());
+    }
+    return text;
+}
+
+std::map<std::string, StepVerdict>
+check(const ExerciseSolution& s, const std::map<std::string, std::string>& typed, double z0) {
+    std::vector<std::pair<std::string, std::string>> entries(typed.begin(), typed.end());
+    std::map<std::string, StepVerdict> out;
+    for (const StepVerdict& v : check_exercise(s, entries, z0)) {
+        out[v.name] = v;
+    }
+    return out;
+}
+
+// Answers worked by hand (and on the chart) in the usual textbook way.
+TEST(ExerciseAnswers, AgreeWithWorkedExamples) {
+    // 60 - j80 on 50 ohms, the classic single-stub example: y = 0.3 + j0.4,
+    // the stub 0.110 or 0.260 wavelengths from the load.
+    const ExerciseSolution stub = solve_exercise(load_problem(ExerciseKind::STUB, 50, 60, -80));
+    ASSERT_TRUE(stub.ok) << stub.error;
+    EXPECT_NEAR(step_named(stub, "y_load").value.real(), 0.3, 1e-12);
+    EXPECT_NEAR(step_named(stub, "y_load").value.imag(), 0.4, 1e-12);
+    EXPECT_NEAR(step_named(stub, "d").value.real(), 0.1104, 1e-4);
+    EXPECT_NEAR(step_named(stub, "d").second.real(), 0.2594, 1e-4);
+    EXPECT_NEAR(step_named(stub, "b").value.real(), 1.4720, 1e-4);
+    // Short-circuited: y = -j cot(beta l) = -jb.
+    EXPECT_NEAR(step_named(stub, "l").value.real(), 0.0950, 1e-4);
+    EXPECT_NEAR(step_named(stub, "l").second.real(), 0.4050, 1e-4);
+
+    // 100 + j50 on 50 ohms: Gamma = 0.4472 at 26.57 degrees, S = 2.618; the
+    // first minimum (26.57 + 180) / 720 = 0.2869 wavelengths from the load.
+    const ExerciseSolution gamma = solve_exercise(load_problem(ExerciseKind::GAMMA, 50, 100, 50));
+    EXPECT_NEAR(step_named(gamma, "gamma_magnitude").value.real(), 0.447214, 1e-6);
+    EXPECT_NEAR(step_named(gamma, "gamma_angle").value.real(), 26.5651, 1e-4);
+    EXPECT_NEAR(step_named(gamma, "vswr").value.real(), 2.618034, 1e-6);
+    const ExerciseSolution minimum =
+        solve_exercise(load_problem(ExerciseKind::VOLTAGE_MINIMUM, 50, 100, 50));
+    EXPECT_NEAR(step_named(minimum, "d_min").value.real(), 0.286896, 1e-6);
+    EXPECT_NEAR(step_named(minimum, "d_max").value.real(), 0.036896, 1e-6);
+
+    // A quarter wavelength turns 100 + j0 into 25 ohms on 50 ohms.
+    const ExerciseSolution input =
+        solve_exercise(load_problem(ExerciseKind::INPUT_IMPEDANCE, 50, 100, 0, 0.25));
+    EXPECT_NEAR(std::abs(step_named(input, "z_in").value - std::complex<double>(25, 0)), 0, 1e-9);
+    EXPECT_NEAR(step_named(input, "beta_d").value.real(), 90, 1e-12);
+
+    // VSWR 2 with its minimum at the load is the real load Z0 / S.
+    const ExerciseSolution slotted = solve_exercise(slotted_problem(50, 2, 0));
+    EXPECT_NEAR(std::abs(step_named(slotted, "load").value - std::complex<double>(25, 0)), 0, 1e-9);
+
+    // A real load 100 on 50: Z1 = sqrt(50 * 100) at the load itself (a
+    // maximum), or sqrt(50 * 25) a quarter wavelength on.
+    const ExerciseSolution quarter =
+        solve_exercise(load_problem(ExerciseKind::QUARTER_WAVE, 50, 100, 0));
+    ASSERT_TRUE(quarter.ok) << quarter.error;
+    EXPECT_NEAR(step_named(quarter, "d").value.real(), 0, 1e-12);
+    EXPECT_NEAR(step_named(quarter, "z1").value.real(), std::sqrt(5000.0), 1e-9);
+    EXPECT_NEAR(step_named(quarter, "d").second.real(), 0.25, 1e-12);
+    EXPECT_NEAR(step_named(quarter, "z1").second.real(), std::sqrt(1250.0), 1e-9);
+}
+
+TEST(ExerciseAnswers, RefuseProblemsWithNothingToFind) {
+    EXPECT_FALSE(solve_exercise(load_problem(ExerciseKind::STUB, 50, 50, 0)).ok);
+    EXPECT_FALSE(solve_exercise(load_problem(ExerciseKind::GAMMA, 50, 0, 50)).ok);
+    EXPECT_FALSE(solve_exercise(load_problem(ExerciseKind::INPUT_IMPEDANCE, 50, 20, 5, 0)).ok);
+    EXPECT_FALSE(solve_exercise(slotted_problem(50, 1, 0.1)).ok);
+    EXPECT_FALSE(solve_exercise(slotted_problem(50, HUGE_VAL, 0.1)).ok);
+    EXPECT_FALSE(solve_exercise(load_problem(ExerciseKind::GAMMA, 0, 20, 5)).ok);
+}
+
+// Every step of every kind, written as a student would, is right; either
+// solution is right where there are two.
+TEST(ExerciseCheck, RightStepsAreRight) {
+    for (const ExerciseGivens& g : make_exercises(3, 12, {})) {
+        const ExerciseSolution s = solve_exercise(g);
+        ASSERT_TRUE(s.ok) << s.error;
+        for (int k = 0; k < s.solutions; ++k) {
+            std::map<std::string, std::string> typed;
+            for (const ExerciseStep& step : s.steps) {
+                typed[step.name] = written(step, k == 0 ? step.value : step.second);
+            }
+            for (const auto& [name, verdict] : check(s, typed, g.z0)) {
+                EXPECT_TRUE(verdict.right) << exercise_kind_name(g.kind) << " " << name << " = "
+                                           << typed[name] << ": " << verdict.message;
+                EXPECT_EQ(verdict.message, "Right.");
+            }
+        }
+    }
+}
+
+TEST(ExerciseCheck, EmptyAndUnreadableEntries) {
+    const ExerciseSolution s = solve_exercise(load_problem(ExerciseKind::STUB, 50, 60, -80));
+    const auto v = check(s, {{"d", ""}, {"b", "one point five"}, {"y_load", "0.3 0.4"}}, 50);
+    EXPECT_FALSE(v.at("d").answered);
+    EXPECT_FALSE(v.at("l").answered);
+    EXPECT_TRUE(v.at("b").answered);
+    EXPECT_FALSE(v.at("b").right);
+    EXPECT_NE(v.at("b").message.find("Write a number"), std::string::npos);
+    EXPECT_NE(v.at("y_load").message.find("R+jX"), std::string::npos);
+    // Units, a comma and a typeset minus are a student's ordinary writing.
+    const auto w = check(s, {{"d", "0,1104 λ"}, {"b", "1.472"}, {"y_load", "0.3 + j0.4"}}, 50);
+    EXPECT_TRUE(w.at("d").right);
+    EXPECT_TRUE(w.at("y_load").right);
+    const ExerciseSolution g = solve_exercise(load_problem(ExerciseKind::GAMMA, 50, 100, 50));
+    EXPECT_TRUE(check(g, {{"gamma_angle", "26.6°"}}, 50).at("gamma_angle").right);
+    EXPECT_TRUE(check(g, {{"z_load", "2 + j1"}}, 50).at("z_load").right);
+}
+
+struct SlipCase {
+    ExerciseGivens givens;
+    std::map<std::string, std::string> typed;
+    std::string step;
+    std::string named; // a piece of the message
+};
+
+TEST(ExerciseCheck, NamesTheUsualSlips) {
+    const ExerciseGivens stub = load_problem(ExerciseKind::STUB, 50, 60, -80);
+    const ExerciseGivens quarter = load_problem(ExerciseKind::QUARTER_WAVE, 50, 60, -80);
+    const ExerciseGivens input = load_problem(ExerciseKind::INPUT_IMPEDANCE, 50, 60, -80, 0.1);
+    const ExerciseGivens minimum = load_problem(ExerciseKind::VOLTAGE_MINIMUM, 50, 100, 50);
+    const ExerciseGivens gamma = load_problem(ExerciseKind::GAMMA, 50, 100, 50);
+    const ExerciseGivens slotted = slotted_problem(50, 2.5, 0.12);
+    const SlipCase cases[] = {
+        // Toward the load instead of the generator: 0.5 - d.
+        {stub, {{"d", "0.3896"}}, "d", "toward the load"},
+        {quarter, {{"d", "0.5 - 0.1849"}}, "d", ""}, // unreadable, not a slip
+        {minimum, {{"d_min", "0.2131"}}, "d_min", "toward the load"},
+        {input, {{"z_in", "116.6+j90.54"}}, "z_in", "toward the load"},
+        {slotted, {{"load", "32.98+j34.56"}}, "load", "toward the load"},
+        // Not normalised (times or divided by Z0).
+        {stub, {{"y_load", "0.006+j0.008"}}, "y_load", "siemens"},
+        {gamma, {{"z_load", "100+j50"}}, "z_load", "divide by Z0"},
+        {quarter, {{"d", "0.1849"}, {"z1", "0.5057"}}, "z1", "multiply by Z0"},
+        {input, {{"z_in", "0.3373-j0.5399"}}, "z_in", "multiply by Z0"},
+        // Degrees for wavelengths.
+        {stub, {{"d", "39.75"}}, "d", "degrees"},
+        {minimum, {{"d_min", "206.6"}}, "d_min", "degrees"},
+        // The other stub kind's length.
+        {stub, {{"d", "0.1104"}, {"l", "0.345"}}, "l", "open-circuited"},
+        // The other solution's pair mixed.
+        {stub, {{"d", "0.1104"}, {"l", "0.405"}}, "l", "other solution"},
+        {stub, {{"d", "0.2594"}, {"b", "1.472"}}, "b", "other solution"},
+        {quarter, {{"d", "0.1849"}, {"z1", "98.88"}}, "z1", "other solution"},
+        // Slips of the kinds' own.
+        {stub, {{"y_load", "1.2-j1.6"}}, "y_load", "admittance"},
+        {gamma, {{"gamma_angle", "-153.4"}}, "gamma_angle", "(Z0 − Z)"},
+        {gamma, {{"gamma_angle", "0.4636"}}, "gamma_angle", "radians"},
+        {gamma, {{"vswr", "0.382"}}, "vswr", "1 / S"},
+        {minimum, {{"d_min", "0.0369"}}, "d_min", "maximum"},
+        {input, {{"beta_d", "72"}}, "beta_d", "2βd"},
+        {quarter, {{"d", "0.1849"}, {"z1", "54.77"}}, "z1", "load's resistance"},
+    };
+    for (const SlipCase& c : cases) {
+        const ExerciseSolution s = solve_exercise(c.givens);
+        ASSERT_TRUE(s.ok) << s.error;
+        const StepVerdict v = check(s, c.typed, c.givens.z0).at(c.step);
+        SCOPED_TRACE(std::string(exercise_kind_name(c.givens.kind)) + " " + c.step + " = " +
+                     c.typed.at(c.step) + ": " + v.message);
+        EXPECT_TRUE(v.answered);
+        EXPECT_FALSE(v.right);
+        if (c.named.empty()) {
+            EXPECT_EQ(v.message.find("Not right. "), std::string::npos);
+        } else {
+            EXPECT_NE(v.message.find(c.named), std::string::npos);
+        }
+    }
+}
+
+TEST(ExerciseSheets, SameSeedSameSheetAndEveryKindInTen) {
+    const auto a = make_exercises(42, 10, {});
+    const auto b = make_exercises(42, 10, {});
+    const auto c = make_exercises(43, 10, {});
+    ASSERT_EQ(a.size(), 10u);
+    bool differs = false;
+    std::set<ExerciseKind> kinds;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        EXPECT_EQ(a[i].kind, b[i].kind);
+        EXPECT_EQ(a[i].load_r, b[i].load_r);
+        EXPECT_EQ(a[i].load_x, b[i].load_x);
+        differs = differs || a[i].kind != c[i].kind || a[i].load_r != c[i].load_r ||
+                  a[i].vswr != c[i].vswr;
+        kinds.insert(a[i].kind);
+    }
+    EXPECT_TRUE(differs);
+    EXPECT_EQ(kinds.size(), std::size(EXERCISE_KINDS));
+    const auto stubs = make_exercises(5, 4, {ExerciseKind::STUB});
+    for (const ExerciseGivens& g : stubs) {
+        EXPECT_EQ(g.kind, ExerciseKind::STUB);
+    }
+}
+
+// Values a teacher would choose: whole or one-decimal ohms, hundredths of a
+// wavelength, loads away from the centre and never one that cannot be matched.
+TEST(ExerciseSheets, ValuesATeacherWouldChoose) {
+    for (std::uint64_t seed = 1; seed <= 40; ++seed) {
+        for (const ExerciseGivens& g : make_exercises(seed, 12, {})) {
+            EXPECT_EQ(g.z0, std::round(g.z0));
+            const auto tenths = [](double v) {
+                return std::abs(v * 10 - std::round(v * 10)) < 1e-9;
+            };
+            const auto hundredths = [](double v) {
+                return std::abs(v * 100 - std::round(v * 100)) < 1e-9;
+            };
+            if (g.kind == ExerciseKind::SLOTTED_LINE) {
+                EXPECT_TRUE(tenths(g.vswr) && g.vswr > 1);
+                EXPECT_TRUE(hundredths(g.first_minimum) && g.first_minimum < 0.5);
+            } else {
+                EXPECT_TRUE(tenths(g.load_r) && tenths(g.load_x) && g.load_r > 0);
+                const double size = std::abs((std::complex<double>(g.load_r, g.load_x) - g.z0) /
+                                             (std::complex<double>(g.load_r, g.load_x) + g.z0));
+                EXPECT_GE(size, 0.2);
+                EXPECT_LT(size, 0.9);
+            }
+            EXPECT_TRUE(hundredths(g.distance));
+            EXPECT_TRUE(solve_exercise(g).ok) << exercise_kind_name(g.kind);
+        }
+    }
+}
+
+} // namespace
+} // namespace vantorel
