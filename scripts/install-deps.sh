@@ -24,7 +24,7 @@ package)
     packages="$packages $packaging"
     ;;
 test)
-    packages="$packages googletest libgtest-dev xvfb xdotool openbox clang-14 libclang-rt-14-dev libbenchmark-dev clang-format clang-tidy python3 e2fsprogs"
+    packages="$packages googletest libgtest-dev xvfb xdotool openbox clang-14 libclang-rt-14-dev libbenchmark-dev clang-format clang-tidy python3 python3-scikit-rf e2fsprogs"
     # The package's checks: lintian, the menu entry, AppStream data and man pages.
     packages="$packages $packaging lintian desktop-file-utils appstream man-db"
     ;;

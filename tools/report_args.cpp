@@ -24,6 +24,7 @@ constexpr std::string_view FILE_ALLOWED = "a file name ending in .svg or .png";
 constexpr std::string_view VSWR_ALLOWED = "a standing-wave ratio of 1 or more, or inf";
 constexpr std::string_view VMIN_ALLOWED =
     "a distance from 0 up to (not including) 0.5 wavelengths from the load";
+constexpr std::string_view MATCH_ALLOWED = "stub, series-stub or quarter-wave";
 constexpr std::string_view GIF_ALLOWED = "a file name ending in .gif";
 constexpr std::size_t NAME_LIMIT = 200; // leaves room in NAME_MAX for "-N.png" and temporaries
 
@@ -179,6 +180,15 @@ std::string parse_animate(std::string_view value, ReportOptions* options) {
     return "";
 }
 
+std::string parse_match(std::string_view value, ReportOptions* options) {
+    if (!match_kind_from_name(lower_case(value).c_str(), &options->match_kind)) {
+        return "--match " + quote_value(value) + " is not a way to match the line; use " +
+               std::string(MATCH_ALLOWED);
+    }
+    options->match = true;
+    return "";
+}
+
 using ValueParser = std::string (*)(std::string_view, ReportOptions*);
 
 struct ValueOption {
@@ -198,6 +208,7 @@ const ValueOption VALUE_OPTIONS[] = {
     {"--vswr", VSWR_ALLOWED, parse_vswr},
     {"--vmin", VMIN_ALLOWED, parse_vmin},
     {"--animate", GIF_ALLOWED, parse_animate},
+    {"--match", MATCH_ALLOWED, parse_match},
 };
 
 ParsedArgs failure(const std::string& message) {
@@ -387,7 +398,7 @@ bool prints_table(const ReportOptions& options) {
 std::string report_usage() {
     return "Usage: vantorel-report [--z0 OHMS] [--load LOAD] [--format text|csv|json]\n"
            "                      [--screens DIR [--scale N] [--name PREFIX]] [--smith FILE]\n"
-           "                      [--animate FILE.gif]\n"
+           "                      [--animate FILE.gif] [--match METHOD]\n"
            "       vantorel-report [--z0 OHMS] --vswr S --vmin D [options as above]\n"
            "\n"
            "Analyses a lossless line one wavelength long that ends in a load, at nine\n"
@@ -423,6 +434,19 @@ std::string report_usage() {
            "                   the tables are for it rounded to what the program's\n"
            "                   questions take (whole ohms, R from 1), as the text says.\n"
            "                   With --format csv or json only the tables are printed.\n"
+           "  --match METHOD   work out how to match the line to its load, with the steps\n"
+           "                   (normalise, rotate toward the generator, cancel, the\n"
+           "                   stub's length) and the check that the generator sees Z0:\n"
+           "                   stub (a stub across the line where y = 1 + jb),\n"
+           "                   series-stub (a stub in series where z = 1 + jx) or\n"
+           "                   quarter-wave (a quarter-wave section of Z1 = sqrt(Z0 R)\n"
+           "                   at the first voltage maximum and minimum). Both solutions\n"
+           "                   within half a wavelength of the load, and for a stub both\n"
+           "                   a short- and an open-circuited length, all in wavelengths\n"
+           "                   to 12 significant digits. An open, a short or a pure\n"
+           "                   reactance cannot be matched, a load of Z0 needs nothing:\n"
+           "                   both are said, with status 0. With --vswr and --vmin the\n"
+           "                   exact measured load is matched.\n"
            "  --help           show this help\n"
            "  --version        show the version\n"
            "\n"
@@ -451,8 +475,15 @@ std::string report_usage() {
            "                                  voltage minima and maxima, wavelengths\n"
            "                                  from the load (empty on a matched line)\n"
            "  exact_zin_r_ohms, exact_zin_x_ohms   impedance toward the load\n"
-           "JSON holds the same under \"exact\" and the program's tables beside it;\n"
-           "a number is always a number, or null where it is infinite.\n"
+           "  with --match, the same on every row: match_method, match_outcome (solved,\n"
+           "  already-matched or cannot-match), then for N = 1 and 2, for a stub:\n"
+           "  matchN_distance_wl, matchN_line_imag (b or x), matchN_short_stub_wl,\n"
+           "  matchN_open_stub_wl, matchN_check_short_r_ohms, matchN_check_short_x_ohms,\n"
+           "  matchN_check_open_r_ohms, matchN_check_open_x_ohms; for a quarter-wave\n"
+           "  section: matchN_distance_wl, matchN_at (maximum or minimum), matchN_r_ohms,\n"
+           "  matchN_z1_ohms, matchN_check_r_ohms, matchN_check_x_ohms\n"
+           "JSON holds the same under \"exact\" (and \"match\") and the program's tables\n"
+           "beside it; a number is always a number, or null where it is infinite.\n"
            "\n"
            "Exit status: 0 done, 1 a file or standard output could not be written,\n"
            "2 bad usage (one line on standard error).\n";

@@ -1,6 +1,8 @@
 // Command line of vantorel-report.
 #pragma once
 
+#include "model/line_match.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -34,6 +36,8 @@ struct ReportOptions {
     double vswr = 0;             // measured standing-wave ratio, 1 or more, may be infinite
     double vmin = 0;             // first voltage minimum, wavelengths from the load
     std::string animate_file;    // non-empty: write the animated line there as a GIF
+    bool match = false;          // --match: work out how to match the line
+    MatchKind match_kind = MatchKind::SHUNT_STUB;
 };
 
 struct ParsedArgs {

@@ -5,6 +5,7 @@
 #include "model/analysis.h"
 #include "model/exact_line.h"
 #include "model/line_state.h"
+#include "tools/report_match.h"
 #include "tools/report_values.h"
 
 #include <cmath>
@@ -319,7 +320,9 @@ std::string format_csv(const ReportOptions& options) {
         out += std::string(",plot_") + row.key + "_magnitude,plot_" + row.key + "_angle";
     }
     out += CSV_EXACT_LINE_COLUMNS;
-    out += ",exact_zin_r_ohms,exact_zin_x_ohms\n";
+    out += ",exact_zin_r_ohms,exact_zin_x_ohms";
+    const std::string match_cells = options.match ? csv_match_cells(options) : std::string();
+    out += (options.match ? csv_match_columns(options) : std::string()) + "\n";
 
     const bool user = options.load_kind == LOAD_USER;
     const std::string line_cells =
@@ -345,7 +348,7 @@ std::string format_csv(const ReportOptions& options) {
             const std::complex<double> z = line.zin[k];
             out += "," + exact(exact_part(z.real(), z)) + "," + exact(exact_part(z.imag(), z));
         }
-        out += "\n";
+        out += match_cells + "\n";
     }
     return out;
 }
@@ -367,6 +370,9 @@ std::string format_json(const ReportOptions& options) {
     }
     out += ",\n";
     append_json_exact(out, line);
+    if (options.match) {
+        out += json_match_member(options);
+    }
     out += "  \"reflection_coefficient\": ";
     append_json_phasor(out, reflection_coefficient());
 

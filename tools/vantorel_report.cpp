@@ -5,6 +5,7 @@
 #include "tools/line_gif.h"
 #include "tools/report_args.h"
 #include "tools/report_format.h"
+#include "tools/report_match.h"
 #include "tools/report_screens.h"
 #include "tools/report_slotted.h"
 #include "tools/report_smith.h"
@@ -76,6 +77,9 @@ int main(int argc, char** argv) {
             return write_failed(error);
         }
         if (vantorel::prints_table(options)) {
+            if (options.match && options.format == vantorel::ReportFormat::TEXT) {
+                measured += vantorel::format_match_text(options);
+            }
             out = measured + vantorel::format_report(line);
         }
     }

@@ -1,0 +1,157 @@
+#include "tools/report_match.h"
+
+#include "figures/match_steps.h"
+#include "figures/text_append.h"
+#include "model/line_state.h"
+#include "model/slotted_line.h"
+
+#include <cmath>
+#include <complex>
+#include <span>
+
+namespace vantorel {
+
+namespace {
+
+const char* outcome_key(MatchOutcome outcome) {
+    switch (outcome) {
+    case MatchOutcome::ALREADY_MATCHED:
+        return "already-matched";
+    case MatchOutcome::CANNOT_MATCH:
+        return "cannot-match";
+    default:
+        return "solved";
+    }
+}
+
+bool stub_kind(const LineMatch& match) {
+    return match.kind != MatchKind::QUARTER_WAVE;
+}
+
+// 12 significant digits; null (JSON) or an empty cell (CSV) where infinite.
+std::string figure(double value, const char* infinite) {
+    return std::isfinite(value) ? match_figure(value) : infinite;
+}
+
+// A complex part that is rounding noise beside the whole is 0.
+double part(double value, std::complex<double> whole) {
+    return std::fabs(value) < std::abs(whole) * 1e-13 ? 0.0 : value;
+}
+
+std::string json_complex(std::complex<double> value) {
+    return "{\"r\": " + figure(part(value.real(), value), "null") +
+           ", \"x\": " + figure(part(value.imag(), value), "null") + "}";
+}
+
+std::string csv_complex(std::complex<double> value) {
+    return figure(part(value.real(), value), "") + "," + figure(part(value.imag(), value), "");
+}
+
+// The names of one solution's columns after "matchN_".
+const char* const STUB_COLUMNS[] = {"distance_wl",       "line_imag",          "short_stub_wl",
+                                    "open_stub_wl",      "check_short_r_ohms", "check_short_x_ohms",
+                                    "check_open_r_ohms", "check_open_x_ohms"};
+const char* const SECTION_COLUMNS[] = {"distance_wl", "at",           "r_ohms",
+                                       "z1_ohms",     "check_r_ohms", "check_x_ohms"};
+
+} // namespace
+
+LineMatch report_match(const ReportOptions& options) {
+    if (options.measured) {
+        const SlottedLoad load =
+            slotted_line_load(options.char_impedance, options.vswr, options.vmin);
+        return line_match(options.match_kind, options.char_impedance, load.load_kind,
+                          load.resistance, load.reactance);
+    }
+    return line_match(options.match_kind, options.char_impedance, options.load_kind,
+                      options.load_real, options.load_imag);
+}
+
+std::string format_match_text(const ReportOptions& options) {
+    return match_steps_text(report_match(options)) + "\n";
+}
+
+std::string csv_match_columns(const ReportOptions& options) {
+    std::string out = ",match_method,match_outcome";
+    const bool stubs = options.match_kind != MatchKind::QUARTER_WAVE;
+    for (int s = 1; s <= MATCH_SOLUTIONS; ++s) {
+        for (const char* name : stubs ? std::span<const char* const>(STUB_COLUMNS)
+                                      : std::span<const char* const>(SECTION_COLUMNS)) {
+            append_format(out, ",match%d_%s", s, name);
+        }
+    }
+    return out;
+}
+
+std::string csv_match_cells(const ReportOptions& options) {
+    const LineMatch match = report_match(options);
+    std::string out =
+        std::string(",") + match_kind_name(match.kind) + "," + outcome_key(match.outcome);
+    const bool solved = match.outcome == MatchOutcome::SOLVED;
+    for (int s = 0; s < MATCH_SOLUTIONS; ++s) {
+        if (!solved) {
+            out += stub_kind(match) ? ",,,,,,,," : ",,,,,,";
+            continue;
+        }
+        if (stub_kind(match)) {
+            const StubSolution& stub = match.stubs[s];
+            out += "," + figure(stub.distance, "") + "," + figure(stub.reactive_part, "") + "," +
+                   figure(stub.short_length, "") + "," + figure(stub.open_length, "") + "," +
+                   csv_complex(matched_input_impedance(match, s, false)) + "," +
+                   csv_complex(matched_input_impedance(match, s, true));
+        } else {
+            const QuarterWaveSolution& section = match.sections[s];
+            out += "," + figure(section.distance, "") + "," +
+                   (section.at_maximum ? "maximum" : "minimum") + "," +
+                   figure(section.resistance, "") + "," + figure(section.section_impedance, "") +
+                   "," + csv_complex(matched_input_impedance(match, s, false));
+        }
+    }
+    return out;
+}
+
+std::string json_match_member(const ReportOptions& options) {
+    const LineMatch match = report_match(options);
+    std::string out = "  \"match\": {\n";
+    out += std::string("    \"method\": \"") + match_kind_name(match.kind) + "\",\n";
+    out += std::string("    \"outcome\": \"") + outcome_key(match.outcome) + "\",\n";
+    out += "    \"z0_ohms\": " + figure(match.z0, "null") + ",\n";
+    if (match.load_kind == LOAD_USER) {
+        out += "    \"z_load\": " + json_complex(match.z_load) + ",\n";
+        out += "    \"y_load\": " + json_complex(match.y_load) + ",\n";
+    } else {
+        out += "    \"z_load\": null,\n    \"y_load\": null,\n";
+    }
+    out += "    \"gamma\": {\"magnitude\": " + figure(match.gamma_magnitude, "null") +
+           ", \"angle_degrees\": " + figure(match.gamma_angle, "null") + "},\n";
+    out += "    \"vswr\": " + figure(match.vswr, "null") + ",\n";
+    out += "    \"solutions\": [";
+    const int count = match.outcome == MatchOutcome::SOLVED ? MATCH_SOLUTIONS : 0;
+    for (int s = 0; s < count; ++s) {
+        out += s == 0 ? "\n      {" : ",\n      {";
+        if (stub_kind(match)) {
+            const StubSolution& stub = match.stubs[s];
+            out +=
+                "\"distance_wavelengths\": " + figure(stub.distance, "null") +
+                ", \"line_value\": " + json_complex(stub.line_value) +
+                ", \"short_stub_wavelengths\": " + figure(stub.short_length, "null") +
+                ", \"open_stub_wavelengths\": " + figure(stub.open_length, "null") +
+                ", \"check_short_ohms\": " +
+                json_complex(matched_input_impedance(match, s, false)) +
+                ", \"check_open_ohms\": " + json_complex(matched_input_impedance(match, s, true));
+        } else {
+            const QuarterWaveSolution& section = match.sections[s];
+            out += "\"distance_wavelengths\": " + figure(section.distance, "null") +
+                   ", \"at\": \"" + (section.at_maximum ? "maximum" : "minimum") +
+                   "\", \"r_ohms\": " + figure(section.resistance, "null") +
+                   ", \"z1_ohms\": " + figure(section.section_impedance, "null") +
+                   ", \"section_wavelengths\": 0.25" +
+                   ", \"check_ohms\": " + json_complex(matched_input_impedance(match, s, false));
+        }
+        out += "}";
+    }
+    out += count > 0 ? "\n    ]\n  },\n" : "]\n  },\n";
+    return out;
+}
+
+} // namespace vantorel
