@@ -1,5 +1,6 @@
 #include "figures/match_steps.h"
 
+#include "figures/number_text.h"
 #include "figures/text_append.h"
 #include "model/line_state.h"
 
@@ -22,7 +23,7 @@ const char* method_text(MatchKind kind) {
 
 // "j1.47", "-j1.47": a value that is all imaginary.
 std::string imaginary(double value) {
-    return (value < 0.0 ? "-j" : "j") + match_figure(std::fabs(value));
+    return (value < 0.0 ? "-j" : "j") + number_text(std::fabs(value));
 }
 
 std::string load_shown(const LineMatch& match) {
@@ -40,7 +41,7 @@ void append_stub(std::string& out, const LineMatch& match, int s) {
     const bool shunt = match.kind == MatchKind::SHUNT_STUB;
     const char* value = shunt ? "y" : "z";
     append_format(out, "  solution %d: d = %s wavelengths from the load, %s = %s\n", s + 1,
-                  match_figure(stub.distance).c_str(), value,
+                  number_text(stub.distance).c_str(), value,
                   match_complex(stub.line_value).c_str());
     append_format(out, "    cancel: the stub %s %s\n",
                   shunt ? "across the line adds" : "in series with the line adds",
@@ -48,24 +49,24 @@ void append_stub(std::string& out, const LineMatch& match, int s) {
     // The stub's own admittance (shunt) or impedance (series) for its length l.
     const std::string cancel = imaginary(-stub.reactive_part);
     append_format(out, "    short-circuited stub: l = %s wavelengths, %s = %s = %s\n",
-                  match_figure(stub.short_length).c_str(), value,
+                  number_text(stub.short_length).c_str(), value,
                   shunt ? "-j cot(2 pi l)" : "j tan(2 pi l)", cancel.c_str());
     append_format(out, "    open-circuited stub: l = %s wavelengths, %s = %s = %s\n",
-                  match_figure(stub.open_length).c_str(), value,
+                  number_text(stub.open_length).c_str(), value,
                   shunt ? "j tan(2 pi l)" : "-j cot(2 pi l)", cancel.c_str());
 }
 
 void append_section(std::string& out, const LineMatch& match, int s) {
     const QuarterWaveSolution& section = match.sections[s];
     append_format(out, "  solution %d: d = %s wavelengths from the load%s, a voltage %s:\n", s + 1,
-                  match_figure(section.distance).c_str(),
+                  number_text(section.distance).c_str(),
                   section.distance == 0.0 ? " (at the load itself)" : "",
                   section.at_maximum ? "maximum" : "minimum");
     append_format(out, "    R = Z0 %s S = %s ohms\n", section.at_maximum ? "x" : "/",
-                  match_figure(section.resistance).c_str());
+                  number_text(section.resistance).c_str());
     append_format(out,
                   "    section: a quarter wave (0.25 wavelengths) of Z1 = sqrt(Z0 R) = %s ohms\n",
-                  match_figure(section.section_impedance).c_str());
+                  number_text(section.section_impedance).c_str());
 }
 
 void append_check(std::string& out, const LineMatch& match, int first, int last) {
@@ -84,17 +85,11 @@ void append_check(std::string& out, const LineMatch& match, int first, int last)
 
 } // namespace
 
-std::string match_figure(double value) {
-    std::string out;
-    append_format(out, "%.12g", value == 0.0 ? 0.0 : value);
-    return out;
-}
-
 std::string match_complex(std::complex<double> value) {
     const double size = std::abs(value);
     const double r = std::fabs(value.real()) < size * 1e-13 ? 0.0 : value.real();
     const double x = std::fabs(value.imag()) < size * 1e-13 ? 0.0 : value.imag();
-    return match_figure(r) + (x < 0.0 ? " - j" : " + j") + match_figure(std::fabs(x));
+    return number_text(r) + (x < 0.0 ? " - j" : " + j") + number_text(std::fabs(x));
 }
 
 const char* match_outcome_text(MatchOutcome outcome) {
@@ -111,7 +106,7 @@ const char* match_outcome_text(MatchOutcome outcome) {
 std::string match_steps_text(const LineMatch& match, int solution) {
     std::string out;
     append_format(out, "Match with %s: Z0 %s ohms, load %s\n", method_text(match.kind),
-                  match_figure(match.z0).c_str(), load_shown(match).c_str());
+                  number_text(match.z0).c_str(), load_shown(match).c_str());
     if (match.outcome == MatchOutcome::CANNOT_MATCH) {
         out += "  |Gamma| = 1: the load reflects everything, and no lossless stub or\n"
                "  quarter-wave section can match it; it needs resistance to take power\n";
@@ -128,8 +123,8 @@ std::string match_steps_text(const LineMatch& match, int solution) {
         return out;
     }
     append_format(out, "  Gamma = (z - 1) / (z + 1) = %s at %s degrees, VSWR S = %s\n",
-                  match_figure(match.gamma_magnitude).c_str(),
-                  match_figure(match.gamma_angle).c_str(), match_figure(match.vswr).c_str());
+                  number_text(match.gamma_magnitude).c_str(),
+                  number_text(match.gamma_angle).c_str(), number_text(match.vswr).c_str());
     switch (match.kind) {
     case MatchKind::SHUNT_STUB:
         out += "  rotate y toward the generator on the VSWR circle to the g = 1 circle,\n"

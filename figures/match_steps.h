@@ -22,10 +22,8 @@ std::string match_steps_text(const LineMatch& match, int solution = MATCH_BOTH_S
 // "the line is matched already", "no lossless match exists", "matched".
 const char* match_outcome_text(MatchOutcome outcome);
 
-// 12 significant digits, no negative zero: "0.110423218638".
-std::string match_figure(double value);
-// "1.2 - j1.6"; a part that is rounding noise beside the whole (below
-// 1e-13 of it) shows as 0.
+// "1.2 - j1.6", each part as number_text writes it; a part that is rounding noise beside the whole
+// (below 1e-13 of it) shows as 0.
 std::string match_complex(std::complex<double> value);
 
 } // namespace vantorel

@@ -1,6 +1,7 @@
 #include "tools/report_match.h"
 
 #include "figures/match_steps.h"
+#include "figures/number_text.h"
 #include "figures/text_append.h"
 #include "model/line_state.h"
 #include "model/slotted_line.h"
@@ -28,23 +29,18 @@ bool stub_kind(const LineMatch& match) {
     return match.kind != MatchKind::QUARTER_WAVE;
 }
 
-// 12 significant digits; null (JSON) or an empty cell (CSV) where infinite.
-std::string figure(double value, const char* infinite) {
-    return std::isfinite(value) ? match_figure(value) : infinite;
-}
-
 // A complex part that is rounding noise beside the whole is 0.
 double part(double value, std::complex<double> whole) {
     return std::fabs(value) < std::abs(whole) * 1e-13 ? 0.0 : value;
 }
 
 std::string json_complex(std::complex<double> value) {
-    return "{\"r\": " + figure(part(value.real(), value), "null") +
-           ", \"x\": " + figure(part(value.imag(), value), "null") + "}";
+    return "{\"r\": " + json_number(part(value.real(), value)) +
+           ", \"x\": " + json_number(part(value.imag(), value)) + "}";
 }
 
 std::string csv_complex(std::complex<double> value) {
-    return figure(part(value.real(), value), "") + "," + figure(part(value.imag(), value), "");
+    return csv_number(part(value.real(), value)) + "," + csv_number(part(value.imag(), value));
 }
 
 // The names of one solution's columns after "matchN_".
@@ -95,15 +91,15 @@ std::string csv_match_cells(const ReportOptions& options) {
         }
         if (stub_kind(match)) {
             const StubSolution& stub = match.stubs[s];
-            out += "," + figure(stub.distance, "") + "," + figure(stub.reactive_part, "") + "," +
-                   figure(stub.short_length, "") + "," + figure(stub.open_length, "") + "," +
+            out += "," + csv_number(stub.distance) + "," + csv_number(stub.reactive_part) + "," +
+                   csv_number(stub.short_length) + "," + csv_number(stub.open_length) + "," +
                    csv_complex(matched_input_impedance(match, s, false)) + "," +
                    csv_complex(matched_input_impedance(match, s, true));
         } else {
             const QuarterWaveSolution& section = match.sections[s];
-            out += "," + figure(section.distance, "") + "," +
+            out += "," + csv_number(section.distance) + "," +
                    (section.at_maximum ? "maximum" : "minimum") + "," +
-                   figure(section.resistance, "") + "," + figure(section.section_impedance, "") +
+                   csv_number(section.resistance) + "," + csv_number(section.section_impedance) +
                    "," + csv_complex(matched_input_impedance(match, s, false));
         }
     }
@@ -115,16 +111,16 @@ std::string json_match_member(const ReportOptions& options) {
     std::string out = "  \"match\": {\n";
     out += std::string("    \"method\": \"") + match_kind_name(match.kind) + "\",\n";
     out += std::string("    \"outcome\": \"") + outcome_key(match.outcome) + "\",\n";
-    out += "    \"z0_ohms\": " + figure(match.z0, "null") + ",\n";
+    out += "    \"z0_ohms\": " + json_number(match.z0) + ",\n";
     if (match.load_kind == LOAD_USER) {
         out += "    \"z_load\": " + json_complex(match.z_load) + ",\n";
         out += "    \"y_load\": " + json_complex(match.y_load) + ",\n";
     } else {
         out += "    \"z_load\": null,\n    \"y_load\": null,\n";
     }
-    out += "    \"gamma\": {\"magnitude\": " + figure(match.gamma_magnitude, "null") +
-           ", \"angle_degrees\": " + figure(match.gamma_angle, "null") + "},\n";
-    out += "    \"vswr\": " + figure(match.vswr, "null") + ",\n";
+    out += "    \"gamma\": {\"magnitude\": " + json_number(match.gamma_magnitude) +
+           ", \"angle_degrees\": " + json_number(match.gamma_angle) + "},\n";
+    out += "    \"vswr\": " + json_number(match.vswr) + ",\n";
     out += "    \"solutions\": [";
     const int count = match.outcome == MatchOutcome::SOLVED ? MATCH_SOLUTIONS : 0;
     for (int s = 0; s < count; ++s) {
@@ -132,19 +128,19 @@ std::string json_match_member(const ReportOptions& options) {
         if (stub_kind(match)) {
             const StubSolution& stub = match.stubs[s];
             out +=
-                "\"distance_wavelengths\": " + figure(stub.distance, "null") +
+                "\"distance_wavelengths\": " + json_number(stub.distance) +
                 ", \"line_value\": " + json_complex(stub.line_value) +
-                ", \"short_stub_wavelengths\": " + figure(stub.short_length, "null") +
-                ", \"open_stub_wavelengths\": " + figure(stub.open_length, "null") +
+                ", \"short_stub_wavelengths\": " + json_number(stub.short_length) +
+                ", \"open_stub_wavelengths\": " + json_number(stub.open_length) +
                 ", \"check_short_ohms\": " +
                 json_complex(matched_input_impedance(match, s, false)) +
                 ", \"check_open_ohms\": " + json_complex(matched_input_impedance(match, s, true));
         } else {
             const QuarterWaveSolution& section = match.sections[s];
-            out += "\"distance_wavelengths\": " + figure(section.distance, "null") +
-                   ", \"at\": \"" + (section.at_maximum ? "maximum" : "minimum") +
-                   "\", \"r_ohms\": " + figure(section.resistance, "null") +
-                   ", \"z1_ohms\": " + figure(section.section_impedance, "null") +
+            out += "\"distance_wavelengths\": " + json_number(section.distance) + ", \"at\": \"" +
+                   (section.at_maximum ? "maximum" : "minimum") +
+                   "\", \"r_ohms\": " + json_number(section.resistance) +
+                   ", \"z1_ohms\": " + json_number(section.section_impedance) +
                    ", \"section_wavelengths\": 0.25" +
                    ", \"check_ohms\": " + json_complex(matched_input_impedance(match, s, false));
         }
