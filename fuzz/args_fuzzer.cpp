@@ -4,6 +4,7 @@
 // names the program (which the tool prints with status 2).
 //
 // Input: the arguments, separated by NUL bytes.
+#include "figures/load_notation.h"
 #include "model/exact_line.h"
 #include "model/line_state.h"
 #include "model/slotted_line.h"
@@ -46,6 +47,18 @@ void check_error(const ParsedArgs& parsed) {
     }
 }
 
+// A bare word (inf) where JSON has a value: after a space, colon, comma,
+// bracket or minus, not inside a key such as "infinite".
+bool holds_word_value(const std::string& json, const char* word) {
+    for (std::size_t at = json.find(word); at != std::string::npos; at = json.find(word, at + 1)) {
+        const char before = at > 0 ? json[at - 1] : ' ';
+        if (before == ' ' || before == ':' || before == ',' || before == '[' || before == '-') {
+            return true;
+        }
+    }
+    return false;
+}
+
 void check_options(const ReportOptions& o) {
     const bool kind_ok =
         o.load_kind == LOAD_USER || o.load_kind == LOAD_OPEN || o.load_kind == LOAD_SHORT;
@@ -58,6 +71,11 @@ void check_options(const ReportOptions& o) {
                           o.name.find('/') == std::string::npos;
     if (!kind_ok || !z0_ok || !load_ok || !files_ok) {
         fail("options out of range", load_text(o));
+    }
+    // The load as the report writes it reads back as a load.
+    const ParsedLoad again = parse_load(load_text(o));
+    if (!again.ok || again.load.kind != o.load_kind) {
+        fail("the written load does not read back", load_text(o));
     }
     const ExactLine line = exact_report_line(o);
     bool finite = std::isfinite(line.gamma_magnitude) && line.gamma_magnitude <= 1.0 &&
@@ -90,8 +108,9 @@ void check_options(const ReportOptions& o) {
     for (const ReportFormat format : {ReportFormat::TEXT, ReportFormat::CSV, ReportFormat::JSON}) {
         each.format = format;
         const std::string out = format_report(each);
+        // CSV writes inf for infinite, JSON null; neither ever holds NaN.
         if (out.empty() || out.find("nan") != std::string::npos ||
-            (out.find("inf") != std::string::npos && format != ReportFormat::TEXT)) {
+            (format == ReportFormat::JSON && holds_word_value(out, "inf"))) {
             fail("report holds a non-number", load_text(o));
         }
     }

@@ -24,7 +24,10 @@ package)
     packages="$packages $packaging"
     ;;
 test)
-    packages="$packages googletest libgtest-dev xvfb xdotool openbox clang-14 libclang-rt-14-dev libbenchmark-dev clang-format clang-tidy python3 python3-scikit-rf e2fsprogs"
+    packages="$packages googletest libgtest-dev xvfb xdotool openbox clang-14 libclang-rt-14-dev libbenchmark-dev clang-format clang-tidy python3 e2fsprogs"
+    # The report's figures checked against scikit-rf, its GIF decoded by PIL and
+    # set beside what gifsicle makes of it.
+    packages="$packages python3-scikit-rf python3-pil gifsicle"
     # The package's checks: lintian, the menu entry, AppStream data and man pages.
     packages="$packages $packaging lintian desktop-file-utils appstream man-db"
     ;;

@@ -96,11 +96,13 @@ for z0_text, load in LINES:
     check(len(rows) == 9, f"{where}: {len(rows)} csv rows")
     for k, row in enumerate(rows):
         for column, cell in row.items():
-            if column == "load" or cell == "":
+            # One rule: a number, inf where infinite, none where there is
+            # none, empty where the value does not apply.
+            if column == "load" or cell in ("", "inf", "none"):
                 continue
             value = float(cell)
             check(math.isfinite(value), f"{where}: {column} = {cell}")
-            limit = 15 if column.startswith("exact_") or column.endswith("_ohms") else 6
+            limit = 12 if column.startswith("exact_") or column.endswith("_ohms") else 6
             check(significant_digits(cell) <= limit, f"{where}: {column} = {cell} has noise")
         check(int(row["position"]) == k and int(row["eighths_from_load"]) == 8 - k, f"{where}: row {k}")
         check(float(row["z0_ohms"]) == z0, f"{where}: z0 column")
@@ -112,20 +114,20 @@ for z0_text, load in LINES:
             check(close(float(row["exact_gamma_angle_deg"]), angle, 1e-9, 1e-9),
                   f"{where}: angle {row['exact_gamma_angle_deg']} against {angle}")
         if vswr is None:
-            check(row["exact_vswr"] == "" and exact["vswr"] is None, f"{where}: infinite VSWR")
+            check(row["exact_vswr"] == "inf" and exact["vswr"] is None, f"{where}: infinite VSWR")
         else:
             # Near total reflection 1 - |gamma| here loses digits the report keeps.
             check(close(float(row["exact_vswr"]), vswr, 1e-6), f"{where}: VSWR {row['exact_vswr']} against {vswr}")
-            check(close(exact["vswr"], float(row["exact_vswr"]), 1e-14), f"{where}: JSON VSWR")
+            check(close(exact["vswr"], float(row["exact_vswr"]), 1e-11), f"{where}: JSON VSWR")
         z = zin[k]
         cells = (row["exact_zin_r_ohms"], row["exact_zin_x_ohms"])
         if z is None:
-            check(cells == ("", "") and exact["zin_ohms"][k] is None, f"{where}: position {k} is infinite")
+            check(cells == ("inf", "") and exact["zin_ohms"][k] is None, f"{where}: position {k} is infinite")
             continue
         got = complex(float(cells[0]), float(cells[1]))
         check(close(got, z, 1e-9, 1e-9 * z0), f"{where}: position {k}: {got} against {z}")
         from_json = complex(exact["zin_ohms"][k]["r"], exact["zin_ohms"][k]["x"])
-        check(close(from_json, got, 1e-14, 1e-300), f"{where}: position {k}: JSON {from_json} against CSV {got}")
+        check(close(from_json, got, 1e-11, 1e-300), f"{where}: position {k}: JSON {from_json} against CSV {got}")
 
     # In JSON every figure is a number or null, never a word.
     def walk(node, path):
@@ -141,7 +143,176 @@ for z0_text, load in LINES:
     walk(document, "$")
     minima = exact["voltage_minima_wavelengths"]
     check(len(minima) == (0 if abs(gamma) == 0 else 2), f"{where}: minima {minima}")
-    check(all(0 <= m < 1 for m in minima) and minima == sorted(minima), f"{where}: minima {minima}")
+    check(not minima or (0 <= minima[0] < 0.5 and close(minima[1], minima[0] + 0.5, 1e-12)),
+          f"{where}: minima {minima}")
+
+# The report's cases, each with what text, CSV and JSON must say. A CSV cell
+# holds a number, inf where the value is infinite, none where there is none,
+# and is empty where the value does not apply; JSON has null for infinite, []
+# for none, and leaves out what does not apply. Each entry: the arguments,
+# lines the text must hold, {(csv row, column): cell}, {json path: value}.
+# A path is keys and indexes joined by "/"; ABSENT means the key is not there.
+ABSENT = object()
+CASES = [
+    # A short: its R and X are 0, and its 32760s are marked as infinite.
+    (["--load", "short"],
+     ["Line 50 ohms, load short, one wavelength seen at nine points",
+      "VSWR                    infinite",
+      "  2  6/8          32760.0000 @ 180.00 [32760 180]*   infinite",
+      "* 32760 is the program's infinite: an impedance too large to draw"],
+     {(0, "load"): "short", (0, "load_r_ohms"): "0", (0, "load_x_ohms"): "0",
+      (0, "exact_vswr"): "inf", (2, "impedance_infinite"): "1", (3, "impedance_infinite"): "0",
+      (2, "exact_zin_r_ohms"): "inf", (2, "exact_zin_x_ohms"): "", (0, "exact_vmin1_wl"): "0",
+      (0, "exact_vmin2_wl"): "0.5"},
+     {"load/r_ohms": 0, "load/x_ohms": 0, "load/kind": "short", "exact/vswr": None,
+      "exact/zin_ohms/2": None, "positions/2/impedance/infinite": True,
+      "positions/3/impedance/infinite": False, "program_infinite_magnitude": 32760,
+      "exact/voltage_minima_wavelengths": [0, 0.5]}),
+    # An open: infinite, with no reactance to give.
+    (["--load", "open"],
+     ["  0  8/8          32760.0000 @ 180.00 [32760 180]*   infinite"],
+     {(0, "load_r_ohms"): "inf", (0, "load_x_ohms"): "", (0, "exact_mismatch_loss_db"): "inf",
+      (0, "exact_return_loss_db"): "0", (0, "impedance_infinite"): "1"},
+     {"load/r_ohms": None, "load/x_ohms": ABSENT, "exact/mismatch_loss_db": None,
+      "exact/voltage_minima_wavelengths": [0.25, 0.75]}),
+    # Matched: no minima or maxima (none), an infinite return loss.
+    (["--load", "50"],
+     ["Voltage minima          none: the voltage is the same all along",
+      "Return loss             infinite (no reflection)", "VSWR                    1.0000"],
+     {(0, "load"): "50+j0", (0, "exact_vmin1_wl"): "none", (8, "exact_vmax2_wl"): "none",
+      (0, "exact_return_loss_db"): "inf", (0, "exact_vswr"): "1", (0, "impedance_infinite"): "0"},
+     {"exact/voltage_minima_wavelengths": [], "exact/voltage_maxima_wavelengths": [],
+      "exact/return_loss_db": None, "envelope/minimum/wavelengths_from_load": []}),
+    # Exponents, in the load and in Z0.
+    (["--z0", "1e2", "--load", "2.5e1-j1e1"],
+     ["Line 100 ohms, load 25-j10 ohms, one wavelength seen at nine points"],
+     {(0, "z0_ohms"): "100", (0, "load"): "25-j10", (0, "load_r_ohms"): "25", (0, "load_x_ohms"): "-10"},
+     {"z0_ohms": 100, "load/text": "25-j10", "load/r_ohms": 25, "load/x_ohms": -10}),
+    (["--load", "1e3"], ["Line 50 ohms, load 1000+j0 ohms, one wavelength seen at nine points"],
+     {(0, "load_r_ohms"): "1000"}, {"load/r_ohms": 1000}),
+    # The smallest load: a VSWR far beyond 12 digits, in exponent form.
+    (["--load", "1e-30"],
+     ["VSWR                    5e+31", "Voltage minima          0.0000 and 0.5000 wavelengths from the load"],
+     {(0, "load_r_ohms"): "1e-30", (0, "exact_vswr"): "5e+31"},
+     {"exact/vswr": 5e31, "load/r_ohms": 1e-30}),
+    # A huge but finite VSWR: twelve digits at most.
+    (["--z0", "32767", "--load", "0.001"],
+     ["VSWR                    32767000.0000"],
+     {(0, "exact_vswr"): "32767000"}, {"exact/vswr": 32767000}),
+    # A near-short: its first minimum, 3e-6 short of half a wavelength, is 0.
+    (["--load", "0.001+j0.001"],
+     ["Voltage minima          0.0000 and 0.5000 wavelengths from the load"],
+     {(0, "exact_vmin1_wl"): "0.499996816901", (0, "exact_vmin2_wl"): "0.999996816901"},
+     {"exact/voltage_minima_wavelengths": [0.499996816901, 0.999996816901]}),
+    # A slotted line: the exact load, S and D in every format.
+    (["--vswr", "1e9", "--vmin", "0.1"],
+     ["Slotted line: Z0 50 ohms, VSWR 1000000000, first voltage minimum 0.1 wavelengths from the load",
+      "  load: 7.639320225e-08 - j36.3271264003 ohms (exact, double precision)"],
+     {(0, "measured_vswr"): "1000000000", (0, "measured_vmin_wl"): "0.1",
+      (0, "measured_load"): "7.639320225e-08-j36.3271264003",
+      (0, "measured_load_r_ohms"): "7.639320225e-08", (0, "measured_load_x_ohms"): "-36.3271264003",
+      (0, "load"): "1-j36"},
+     {"measurement/vswr": 1e9, "measurement/vmin_wavelengths": 0.1,
+      "measurement/load/r_ohms": 7.639320225e-08, "measurement/load/x_ohms": -36.3271264003,
+      "measurement/tables_load_rounded": True, "load/text": "1-j36"}),
+    (["--vswr", "inf", "--vmin", "0"],
+     ["  load: a short circuit (exact)"],
+     {(0, "measured_vswr"): "inf", (0, "measured_load"): "short", (0, "measured_load_r_ohms"): "0",
+      (0, "measured_load_x_ohms"): "0"},
+     {"measurement/vswr": None, "measurement/load/kind": "short", "measurement/load/r_ohms": 0,
+      "measurement/tables_load_rounded": False}),
+    (["--vswr", "2", "--vmin", "0.25"],
+     ["  load: 100 + j0 ohms (exact, double precision)"],
+     {(0, "measured_load"): "100+j0", (0, "measured_vswr"): "2", (0, "measured_vmin_wl"): "0.25"},
+     {"measurement/load/r_ohms": 100, "measurement/load/x_ohms": 0,
+      "measurement/gamma/magnitude": 1 / 3}),
+]
+REFUSED = [  # arguments, part of the one line on standard error
+    (["--load", "50 50"], '--load "50 50" is not a load: a space may stand only beside a sign'),
+    (["--load", "100 50j"], '--load "100 50j" is not a load: a space may stand only beside a sign'),
+    (["--load", "1e-46"], '--load "1e-46" is too small'),
+    (["--load", "1e-400"], '--load "1e-400" is too small'),
+    (["--load", "nan"], '--load "nan" is not a load'),
+    (["--vswr", "nan", "--vmin", "0"], '--vswr "nan" is not a number'),
+    (["--z0", "1e5"], '--z0 "1e5" is out of range'),
+]
+
+
+def at_path(document, path):
+    node = document
+    for key in path.split("/"):
+        if isinstance(node, list):
+            node = node[int(key)]
+        elif key not in node:
+            return ABSENT
+        else:
+            node = node[key]
+    return node
+
+
+def same(got, want):
+    if isinstance(want, float) and isinstance(got, (int, float)) and not isinstance(got, bool):
+        return close(got, want, 1e-11)
+    if isinstance(want, list) and isinstance(got, list):
+        return len(got) == len(want) and all(same(g, w) for g, w in zip(got, want))
+    return got is want if want is ABSENT or want is None or isinstance(want, bool) else got == want
+
+
+for args, text_lines, cells, paths in CASES:
+    where = " ".join(args)
+    text = run(*args)
+    for line in text_lines:
+        check(line in text.splitlines(), f"{where}: text lacks {line!r}")
+    rows = list(csv.DictReader(io.StringIO(run(*args, "--format", "csv"))))
+    for (k, column), cell in cells.items():
+        check(column in rows[k] and rows[k][column] == cell,
+              f"{where}: csv row {k} {column} is {rows[k].get(column)!r}, not {cell!r}")
+    for row in rows:
+        for column, cell in row.items():
+            if cell not in ("", "inf", "none") and not column.endswith("load"):
+                check(significant_digits(cell) <= 12, f"{where}: {column} = {cell}")
+    document = json.loads(run(*args, "--format", "json"), parse_constant=no_constants)
+    for path, value in paths.items():
+        got = at_path(document, path)
+        check(same(got, value), f"{where}: json {path} is {got!r}, not {value!r}")
+    for output in (text, json.dumps(document), str(rows)):
+        check("nan" not in output.lower(), f"{where}: NaN in the output")
+# An independent source: scikit-rf's transmission-line functions give the
+# reflection coefficient and VSWR of each load, and the load of each slotted
+# measurement, S and D giving Gamma = (S - 1) / (S + 1) at 720 D - 180 degrees.
+try:
+    import warnings
+    warnings.filterwarnings("ignore")
+    import numpy
+    import skrf.tlineFunctions as tline
+except ImportError:
+    tline = None
+    failures.append("scikit-rf is missing (python3-scikit-rf; run with Debian's python3)")
+for args, _, _, _ in CASES if tline else []:
+    where = " ".join(args)
+    document = json.loads(run(*args, "--format", "json"))
+    z0, load = document["z0_ohms"], document["load"]
+    if load["kind"] == "user":
+        zl = complex(load["r_ohms"], load["x_ohms"])
+        gamma = complex(tline.zl_2_Gamma0(z0, zl)[0])
+        got = cmath.rect(document["exact"]["gamma"]["magnitude"],
+                         math.radians(document["exact"]["gamma"]["angle_degrees"]))
+        check(close(got, gamma, 1e-11, 1e-15), f"{where}: gamma {got} against scikit-rf's {gamma}")
+        if abs(gamma) < 1 - 1e-9:  # 1 - |gamma| loses digits near 1, as noted above
+            swr = float(tline.zl_2_swr(z0, zl)[0])
+            check(close(document["exact"]["vswr"], swr, 1e-6), f"{where}: VSWR against scikit-rf's {swr}")
+    measured = document.get("measurement")
+    if measured and measured["load"]["kind"] == "user" and measured["vswr"] is not None:
+        s_ratio, d = measured["vswr"], measured["vmin_wavelengths"]
+        gamma = cmath.rect((s_ratio - 1) / (s_ratio + 1), math.radians(720 * d - 180))
+        zl = complex(tline.Gamma0_2_zl(z0, numpy.array([gamma]))[0])
+        got = complex(measured["load"]["r_ohms"], measured["load"]["x_ohms"])
+        check(close(got, zl, 1e-6, 1e-9), f"{where}: slotted load {got} against scikit-rf's {zl}")
+
+for args, message in REFUSED:
+    done = subprocess.run([REPORT, *args], capture_output=True, text=True, check=False)
+    check(done.returncode == 2 and done.stdout == "" and done.stderr.count("\n") == 1
+          and message in done.stderr, f"{args}: status {done.returncode}, {done.stderr!r}")
 
 # The Smith chart: each point where its reflection coefficient puts it, in
 # the chart's own coordinates, and all of them on the VSWR circle.

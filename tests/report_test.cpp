@@ -510,8 +510,12 @@ TEST_F(ReportFormatTest, TextSaysInfiniteWhereItIs) {
     EXPECT_TRUE(has_line(open, "Line 50 ohms, load open, one wavelength seen at nine points"));
     EXPECT_TRUE(has_line(open, "VSWR                    infinite")) << open;
     EXPECT_TRUE(has_line(open, "Return loss             0.00 dB")) << open;
-    EXPECT_TRUE(has_line(open, "  0  8/8          32760.0000 @ 180.00 [32760 180]    infinite"))
+    // The program's 32760 is marked as its infinite, beside the exact figure.
+    EXPECT_TRUE(has_line(open, "  0  8/8          32760.0000 @ 180.00 [32760 180]*   infinite"))
         << open;
+    EXPECT_TRUE(
+        has_line(open, "* 32760 is the program's infinite: an impedance too large to draw"));
+    EXPECT_EQ(matched.find("program's infinite"), std::string::npos);
     for (const char* bad : {"inf ", "nan", "-0.00"}) {
         EXPECT_EQ(open.find(bad), std::string::npos) << bad;
         EXPECT_EQ(matched.find(bad), std::string::npos) << bad;
@@ -524,7 +528,7 @@ TEST_F(ReportFormatTest, TextKeepsTheDigitsOfSmallExactFigures) {
     const std::string text = report(options_for(1, LOAD_USER, 1, 32767));
     EXPECT_TRUE(has_line(text, "Reflection coefficient  0.999999998 at 0.00 degrees")) << text;
     EXPECT_TRUE(has_line(text, "Return loss             1.62e-08 dB")) << text;
-    EXPECT_TRUE(has_line(text, "  0  8/8          32760.0000 @  90.00 [32760  90]          1.00 + "
+    EXPECT_TRUE(has_line(text, "  0  8/8          32760.0000 @  90.00 [32760  90]*         1.00 + "
                                "j32767.00"))
         << text;
     EXPECT_TRUE(has_line(text, "  2  6/8              0.0015 @   0.00 [    0   0]      9.31e-10 - "
@@ -554,7 +558,10 @@ TEST_F(ReportFormatTest, CsvHasNamedColumnsAndOneRowPerPosition) {
         EXPECT_EQ(row[column("eighths_from_load")], std::to_string(8 - k));
         EXPECT_EQ(row[column("z0_ohms")], "50");
         EXPECT_EQ(row[column("load")], "short");
-        EXPECT_EQ(row[column("exact_vswr")], ""); // infinite
+        EXPECT_EQ(row[column("load_r_ohms")], "0");
+        EXPECT_EQ(row[column("load_x_ohms")], "0");
+        EXPECT_EQ(row[column("exact_vswr")], "inf");
+        EXPECT_EQ(row[column("impedance_infinite")], k % 4 == 2 ? "1" : "0");
         const char* const keys[TABLE_ROWS] = {"v_incident", "v_reflected", "v_total",
                                               "i_incident", "i_reflected", "i_total",
                                               "impedance"};
@@ -569,14 +576,15 @@ TEST_F(ReportFormatTest, CsvHasNamedColumnsAndOneRowPerPosition) {
             EXPECT_NEAR(std::stod(row[column(key + "_magnitude")]), magnitude, 5e-6 * magnitude);
         }
     }
-    // A short is zero ohms at the load and infinite (empty cells) a quarter wave back.
+    // A short is zero ohms at the load and infinite a quarter wave back, where
+    // it has no reactance to give.
     const std::vector<std::string> at_load = split(lines[9], ',');
     EXPECT_EQ(at_load[column("exact_zin_r_ohms")], "0");
     EXPECT_EQ(at_load[column("exact_zin_x_ohms")], "0");
     const std::vector<std::string> quarter_wave = split(lines[7], ',');
-    EXPECT_EQ(quarter_wave[column("exact_zin_r_ohms")], "");
+    EXPECT_EQ(quarter_wave[column("exact_zin_r_ohms")], "inf");
     EXPECT_EQ(quarter_wave[column("exact_zin_x_ohms")], "");
-    EXPECT_EQ(csv.find("inf"), std::string::npos);
+    EXPECT_EQ(csv.find("nan"), std::string::npos);
 }
 
 TEST_F(ReportFormatTest, JsonIsValidAndHoldsEveryTable) {
@@ -607,17 +615,18 @@ TEST_F(ReportFormatTest, JsonIsValidAndHoldsEveryTable) {
         EXPECT_EQ(exact["vswr"].kind, c.vswr_infinite ? Json::NUL : Json::NUMBER);
         EXPECT_EQ(exact["return_loss_db"].kind, c.return_loss_infinite ? Json::NUL : Json::NUMBER);
         if (!c.vswr_infinite) {
-            EXPECT_NEAR(exact["vswr"].number, line.vswr, 1e-12 * line.vswr);
+            EXPECT_NEAR(exact["vswr"].number, line.vswr, 1e-11 * line.vswr);
         }
-        EXPECT_NEAR(exact["gamma"]["angle_degrees"].number, line.gamma_angle, 1e-12);
+        // Twelve significant digits.
+        EXPECT_NEAR(exact["gamma"]["angle_degrees"].number, line.gamma_angle, 1e-9);
         EXPECT_EQ(exact["voltage_minima_wavelengths"].items.size(), c.flat ? 0U : 2U);
         ASSERT_EQ(exact["zin_ohms"].items.size(), static_cast<std::size_t>(LINE_POSITIONS));
         for (int k = 0; k < LINE_POSITIONS; ++k) {
             const Json& z = exact["zin_ohms"][k];
             ASSERT_EQ(z.kind, line.zin_infinite[k] ? Json::NUL : Json::OBJECT) << k;
             if (!line.zin_infinite[k]) {
-                EXPECT_NEAR(z["r"].number, line.zin[k].real(), 1e-13 * std::abs(line.zin[k]));
-                EXPECT_NEAR(z["x"].number, line.zin[k].imag(), 1e-13 * std::abs(line.zin[k]));
+                EXPECT_NEAR(z["r"].number, line.zin[k].real(), 1e-11 * std::abs(line.zin[k]));
+                EXPECT_NEAR(z["x"].number, line.zin[k].imag(), 1e-11 * std::abs(line.zin[k]));
             }
         }
 

@@ -1,6 +1,7 @@
 #include "tools/report_format.h"
 
 #include "figures/load_notation.h"
+#include "figures/number_text.h"
 #include "figures/text_append.h"
 #include "model/analysis.h"
 #include "model/exact_line.h"
@@ -46,44 +47,58 @@ const char* const POSITION_HEADING = "pos  from load";
 const char* const POSITION_FORMAT = "%3d  %d/8      ";
 const char* const COLUMN_GAP = "    ";
 
+// Distances along the line are written to four decimals in text, to 12
+// digits (of a value below 1) in csv and json.
+constexpr double TEXT_DISTANCE_RESOLUTION = 1e-4;
+constexpr double EXACT_DISTANCE_RESOLUTION = 1e-12;
+
 int eighths_from_load(int position) {
     return LINE_POSITIONS - 1 - position;
 }
 
-// A number for csv and json with `digits` significant digits; null (json)
-// or an empty cell (csv) where it is not finite.
-std::string number(double value, int digits, const char* infinite = "null") {
-    if (!std::isfinite(value)) {
-        return infinite;
-    }
+// A float of the program's tables with `digits` significant digits: nine
+// give back the exact float (json), six are what it carries (csv). The
+// program's tables hold finite values only.
+std::string float_number(double value, int digits) {
     std::string out;
-    append_format(out, "%.*g", digits, tidy(value, 1e-300));
+    append_format(out, "%.*g", digits, tidy(value, 1e-300) + 0.0);
     return out;
 }
 
-// A float of the program's tables: nine digits give back the exact float (json).
 std::string number(double value) {
-    return number(value, 9);
+    return float_number(value, 9);
 }
 
-// Digits a float carries (csv) and a double carries (exact figures).
 constexpr int FLOAT_DIGITS = 6;
-constexpr int EXACT_DIGITS = 15;
 
-std::string exact(double value, const char* infinite = "null") {
-    return number(value, EXACT_DIGITS, infinite);
+// An exact figure: 12 digits, null in json where it is infinite.
+std::string exact(double value) {
+    return json_number(tidy(value, 1e-300));
+}
+
+// The same in a csv cell, inf where it is infinite.
+std::string exact_cell(double value) {
+    return csv_number(tidy(value, 1e-300));
+}
+
+// The csv cell of a figure of which there is none (a matched line's minima).
+const char* const CSV_NONE = "none";
+
+// An impedance entry of the program's tables that stands for infinite.
+bool program_infinite(const PolarValue& value) {
+    return value.magnitude == INFINITE_MAGNITUDE;
+}
+
+// Distances along the line: the first in [0, 0.5) as written to
+// `resolution`, the second half a wavelength on.
+void half_wave_pair(const double at[2], double resolution, double out[2]) {
+    out[0] = half_wave_distance(at[0], resolution);
+    out[1] = out[0] + 0.5;
 }
 
 // A complex part that is rounding noise next to the whole value is zero.
 double exact_part(double part, std::complex<double> whole) {
     return tidy(part, std::abs(whole) * 1e-13);
-}
-
-// Whole numbers as such, other values in as few digits as they need.
-std::string ohms_value(double ohms) {
-    std::string out;
-    append_format(out, "%.10g", ohms);
-    return out;
 }
 
 // Degrees to two decimals in (-180, 180]: -179.999 shows as 180.00.
@@ -97,8 +112,11 @@ double shown_angle(double degrees) {
 std::string decimals_text(double value) {
     value += 0.0; // no "-0.00"
     std::string out;
-    append_format(out, value != 0.0 && std::fabs(value) < 0.005 ? "%.3g" : "%.2f", value);
-    return out;
+    if (value != 0.0 && std::fabs(value) < 0.005) {
+        append_format(out, "%.3g", value);
+        return out;
+    }
+    return fixed_text(value, 2);
 }
 
 std::string ohms_text(const ExactLine& line, int position) {
@@ -152,9 +170,13 @@ void append_extreme_text(std::string& out, const char* name, const EnvelopeExtre
     out += "\n";
 }
 
-void append_json_phasor(std::string& out, const PolarValue& value) {
-    out +=
-        "{\"magnitude\": " + number(value.magnitude) + ", \"angle\": " + number(value.angle) + "}";
+// An impedance entry says whether it is the program's infinite.
+void append_json_phasor(std::string& out, const PolarValue& value, bool impedance = false) {
+    out += "{\"magnitude\": " + number(value.magnitude) + ", \"angle\": " + number(value.angle);
+    if (impedance) {
+        out += std::string(", \"infinite\": ") + (program_infinite(value) ? "true" : "false");
+    }
+    out += "}";
 }
 
 void append_json_extreme(std::string& out, const char* name, const EnvelopeExtreme& extreme,
@@ -179,7 +201,7 @@ void append_exact_text(std::string& out, const ExactLine& line) {
     if (std::isinf(line.vswr)) {
         out += "VSWR                    infinite\n";
     } else {
-        append_format(out, "VSWR                    %.4f\n", line.vswr);
+        append_format(out, "VSWR                    %s\n", fixed_text(line.vswr, 4).c_str());
     }
     if (std::isinf(line.return_loss_db)) {
         out += "Return loss             infinite (no reflection)\n";
@@ -203,8 +225,10 @@ void append_exact_text(std::string& out, const ExactLine& line) {
         if (extreme.count == 0) {
             append_format(out, "%snone: the voltage is the same all along\n", extreme.name);
         } else {
-            append_format(out, "%s%.4f and %.4f wavelengths from the load\n", extreme.name,
-                          extreme.at[0], extreme.at[1]);
+            double at[2];
+            half_wave_pair(extreme.at, TEXT_DISTANCE_RESOLUTION, at);
+            append_format(out, "%s%.4f and %.4f wavelengths from the load\n", extreme.name, at[0],
+                          at[1]);
         }
     }
 }
@@ -215,22 +239,27 @@ const char* const CSV_EXACT_LINE_COLUMNS =
     "exact_mismatch_loss_db,exact_vmin1_wl,exact_vmin2_wl,exact_vmax1_wl,exact_vmax2_wl";
 
 std::string csv_exact_line_cells(const ExactLine& line) {
-    std::string out = "," + exact(line.gamma_magnitude, "") + "," + exact(line.gamma_angle, "") +
-                      "," + exact(line.vswr, "") + "," + exact(line.return_loss_db, "") + "," +
-                      exact(line.mismatch_loss_db, "");
+    std::string out = "," + exact_cell(line.gamma_magnitude) + "," + exact_cell(line.gamma_angle) +
+                      "," + exact_cell(line.vswr) + "," + exact_cell(line.return_loss_db) + "," +
+                      exact_cell(line.mismatch_loss_db);
     for (const auto& [at, count] : {std::pair{line.voltage_minima, line.minima_count},
                                     std::pair{line.voltage_maxima, line.maxima_count}}) {
+        double shown[2];
+        half_wave_pair(at, EXACT_DISTANCE_RESOLUTION, shown);
         for (int i = 0; i < 2; ++i) {
-            out += "," + (i < count ? exact(at[i], "") : std::string());
+            out += "," + (count > 0 ? exact_cell(shown[i]) : std::string(CSV_NONE));
         }
     }
     return out;
 }
 
-std::string json_list(const double* values, int count) {
+// Distances along the line as a json list; none is [].
+std::string json_distances(const double* values, int count) {
+    double shown[2];
+    half_wave_pair(values, EXACT_DISTANCE_RESOLUTION, shown);
     std::string out = "[";
     for (int i = 0; i < count; ++i) {
-        out += (i == 0 ? "" : ", ") + exact(values[i]);
+        out += (i == 0 ? "" : ", ") + exact(shown[i]);
     }
     return out + "]";
 }
@@ -244,12 +273,10 @@ void append_json_exact(std::string& out, const ExactLine& line) {
     out += "    \"vswr\": " + exact(line.vswr) + ",\n";
     out += "    \"return_loss_db\": " + exact(line.return_loss_db) + ",\n";
     out += "    \"mismatch_loss_db\": " + exact(line.mismatch_loss_db) + ",\n";
-    out +=
-        "    \"voltage_minima_wavelengths\": " + json_list(line.voltage_minima, line.minima_count) +
-        ",\n";
-    out +=
-        "    \"voltage_maxima_wavelengths\": " + json_list(line.voltage_maxima, line.maxima_count) +
-        ",\n";
+    out += "    \"voltage_minima_wavelengths\": " +
+           json_distances(line.voltage_minima, line.minima_count) + ",\n";
+    out += "    \"voltage_maxima_wavelengths\": " +
+           json_distances(line.voltage_maxima, line.maxima_count) + ",\n";
     out += "    \"zin_ohms\": [";
     for (int k = 0; k < LINE_POSITIONS; ++k) {
         out += k == 0 ? "" : ", ";
@@ -264,10 +291,59 @@ void append_json_exact(std::string& out, const ExactLine& line) {
     out += "]\n  },\n";
 }
 
+const char* const CSV_SLOTTED_COLUMNS = ",measured_vswr,measured_vmin_wl,measured_load,"
+                                        "measured_load_r_ohms,measured_load_x_ohms";
+
+Load slotted_exact_load(const SlottedReport& slotted) {
+    return {slotted.exact.load_kind, slotted.exact.resistance, slotted.exact.reactance};
+}
+
+std::string csv_slotted_cells(const SlottedReport& slotted) {
+    return "," + exact_cell(slotted.measured.vswr) + "," +
+           exact_cell(slotted.measured.minimum_wavelengths) +
+           csv_load_cells(slotted_exact_load(slotted));
+}
+
+void append_json_slotted(std::string& out, const SlottedReport& slotted) {
+    out += "  \"measurement\": {\"vswr\": " + exact(slotted.measured.vswr) +
+           ", \"vmin_wavelengths\": " + exact(slotted.measured.minimum_wavelengths) +
+           ", \"gamma\": {\"magnitude\": " + exact(slotted.exact.gamma_magnitude) +
+           ", \"angle_degrees\": " + exact(slotted.exact.gamma_angle) +
+           "}, \"load\": " + json_load_object(slotted_exact_load(slotted)) +
+           ", \"tables_load_rounded\": " + (slotted.tables.rounded ? "true" : "false") + "},\n";
+}
+
 } // namespace
 
+Load report_load(const ReportOptions& options) {
+    return {options.load_kind, options.load_real, options.load_imag};
+}
+
 std::string load_text(const ReportOptions& options) {
-    return format_load({options.load_kind, options.load_real, options.load_imag});
+    return format_load(report_load(options));
+}
+
+std::string csv_load_cells(const Load& load) {
+    const std::string text = "," + format_load(load) + ",";
+    if (load.kind == LOAD_OPEN) {
+        return text + "inf,"; // infinite, with no reactance to give
+    }
+    if (load.kind == LOAD_SHORT) {
+        return text + "0,0";
+    }
+    return text + exact_cell(load.resistance) + "," + exact_cell(load.reactance);
+}
+
+std::string json_load_object(const Load& load) {
+    std::string out = "{\"text\": \"" + format_load(load) + "\", \"kind\": ";
+    if (load.kind == LOAD_OPEN) {
+        return out + "\"open\", \"r_ohms\": null}";
+    }
+    if (load.kind == LOAD_SHORT) {
+        return out + "\"short\", \"r_ohms\": 0, \"x_ohms\": 0}";
+    }
+    return out + "\"user\", \"r_ohms\": " + exact(load.resistance) +
+           ", \"x_ohms\": " + exact(load.reactance) + "}";
 }
 
 std::string format_text(const ReportOptions& options) {
@@ -276,7 +352,7 @@ std::string format_text(const ReportOptions& options) {
     const PolarValue gamma = reflection_coefficient();
     std::string out;
     append_format(out, "Line %s ohms, load %s%s, one wavelength seen at nine points\n\n",
-                  ohms_value(options.char_impedance).c_str(), load_text(options).c_str(),
+                  number_text(options.char_impedance).c_str(), load_text(options).c_str(),
                   options.load_kind == LOAD_USER ? " ohms" : "");
     append_exact_text(out, line);
 
@@ -294,12 +370,19 @@ std::string format_text(const ReportOptions& options) {
 
     append_format(out, "Impedance toward the load\n%s%s%-31s%sexact ohms\n", POSITION_HEADING,
                   COLUMN_GAP, "scaled for drawing", COLUMN_GAP);
+    bool any_infinite = false;
     for (int k = 0; k < LINE_POSITIONS; ++k) {
         const PolarValue value = phasor_table[IMPEDANCE][k];
         append_format(out, POSITION_FORMAT, k, eighths_from_load(k));
-        append_format(out, "%s%10.4f @ %6.2f [%5d %3d]%s%s\n", COLUMN_GAP, value.magnitude,
+        append_format(out, "%s%10.4f @ %6.2f [%5d %3d]%c%s%s\n", COLUMN_GAP, value.magnitude,
                       value.angle, plot_table[IMPEDANCE][2 * k], plot_table[IMPEDANCE][2 * k + 1],
-                      COLUMN_GAP, ohms_text(line, k).c_str());
+                      program_infinite(value) ? '*' : ' ', COLUMN_GAP + 1,
+                      ohms_text(line, k).c_str());
+        any_infinite = any_infinite || program_infinite(value);
+    }
+    if (any_infinite) {
+        append_format(out, "* %d is the program's infinite: an impedance too large to draw\n",
+                      INFINITE_MAGNITUDE);
     }
     out += "\nStanding-wave envelope: twice the total voltage in pixels, 480 samples\n";
     append_extreme_text(out, "minimum", envelope.minimum, envelope.flat);
@@ -310,65 +393,66 @@ std::string format_text(const ReportOptions& options) {
     return out;
 }
 
-std::string format_csv(const ReportOptions& options) {
+std::string format_csv(const ReportOptions& options, const SlottedReport* slotted) {
     const ExactLine line = exact_report_line(options);
     std::string out = "position,eighths_from_load,z0_ohms,load,load_r_ohms,load_x_ohms";
+    if (slotted != nullptr) {
+        out += CSV_SLOTTED_COLUMNS;
+    }
     for (const RowName& row : PHASOR_ROWS) {
         out += std::string(",") + row.key + "_magnitude," + row.key + "_angle";
     }
     for (const RowName& row : PHASOR_ROWS) {
         out += std::string(",plot_") + row.key + "_magnitude,plot_" + row.key + "_angle";
     }
+    out += ",impedance_infinite";
     out += CSV_EXACT_LINE_COLUMNS;
     out += ",exact_zin_r_ohms,exact_zin_x_ohms";
     const std::string match_cells = options.match ? csv_match_cells(options) : std::string();
     out += (options.match ? csv_match_columns(options) : std::string()) + "\n";
 
-    const bool user = options.load_kind == LOAD_USER;
-    const std::string line_cells =
-        "," + exact(options.char_impedance) + "," + load_text(options) + "," +
-        (user ? exact(options.load_real) + "," + exact(options.load_imag) : std::string(","));
+    const std::string line_cells = "," + exact_cell(options.char_impedance) +
+                                   csv_load_cells(report_load(options)) +
+                                   (slotted != nullptr ? csv_slotted_cells(*slotted) : "");
     const std::string exact_cells = csv_exact_line_cells(line);
     for (int k = 0; k < LINE_POSITIONS; ++k) {
         append_format(out, "%d,%d", k, eighths_from_load(k));
         out += line_cells;
         for (const RowName& row : PHASOR_ROWS) {
             const PolarValue value = phasor_table[row.row][k];
-            out += "," + number(value.magnitude, FLOAT_DIGITS) + "," +
-                   number(value.angle, FLOAT_DIGITS);
+            out += "," + float_number(value.magnitude, FLOAT_DIGITS) + "," +
+                   float_number(value.angle, FLOAT_DIGITS);
         }
         for (const RowName& row : PHASOR_ROWS) {
             append_format(out, ",%d,%d", plot_table[row.row][2 * k],
                           plot_table[row.row][2 * k + 1]);
         }
+        out += program_infinite(phasor_table[IMPEDANCE][k]) ? ",1" : ",0";
         out += exact_cells;
         if (line.zin_infinite[k]) {
-            out += ",,";
+            out += ",inf,"; // an infinite impedance has no reactance to give
         } else {
             const std::complex<double> z = line.zin[k];
-            out += "," + exact(exact_part(z.real(), z)) + "," + exact(exact_part(z.imag(), z));
+            out += "," + exact_cell(exact_part(z.real(), z)) + "," +
+                   exact_cell(exact_part(z.imag(), z));
         }
         out += match_cells + "\n";
     }
     return out;
 }
 
-std::string format_json(const ReportOptions& options) {
+std::string format_json(const ReportOptions& options, const SlottedReport* slotted) {
     const ExactLine line = exact_report_line(options);
     const EnvelopeFigures envelope = envelope_figures();
     std::string out = "{\n";
     out += "  \"program\": \"vantorel-report\",\n";
     out += "  \"version\": \"" VANTOREL_VERSION "\",\n";
     out += "  \"z0_ohms\": " + exact(options.char_impedance) + ",\n";
-    out += "  \"load\": {\"text\": \"" + load_text(options) + "\"";
-    if (options.load_kind == LOAD_USER) {
-        out += ", \"kind\": \"user\", \"r_ohms\": " + exact(options.load_real) +
-               ", \"x_ohms\": " + exact(options.load_imag) + "}";
-    } else {
-        out += std::string(", \"kind\": \"") + (options.load_kind == LOAD_OPEN ? "open" : "short") +
-               "\"}";
+    out += "  \"load\": " + json_load_object(report_load(options)) + ",\n";
+    if (slotted != nullptr) {
+        append_json_slotted(out, *slotted);
     }
-    out += ",\n";
+    append_format(out, "  \"program_infinite_magnitude\": %d,\n", INFINITE_MAGNITUDE);
     append_json_exact(out, line);
     if (options.match) {
         out += json_match_member(options);
@@ -382,7 +466,7 @@ std::string format_json(const ReportOptions& options) {
                       k == 0 ? "" : ",", k, eighths_from_load(k));
         for (const RowName& row : PHASOR_ROWS) {
             out += std::string(", \"") + row.key + "\": ";
-            append_json_phasor(out, phasor_table[row.row][k]);
+            append_json_phasor(out, phasor_table[row.row][k], row.row == IMPEDANCE);
         }
         out += ", \"plot\": {";
         for (int r = 0; r < TABLE_ROWS; ++r) {
@@ -408,7 +492,7 @@ std::string format_json(const ReportOptions& options) {
         out += r == 0 ? "\n    [" : ",\n    [";
         for (int k = 0; k < LINE_POSITIONS; ++k) {
             out += k == 0 ? "" : ", ";
-            append_json_phasor(out, phasor_table[r][k]);
+            append_json_phasor(out, phasor_table[r][k], r == IMPEDANCE);
         }
         out += "]";
     }
@@ -432,12 +516,12 @@ std::string format_json(const ReportOptions& options) {
     return out;
 }
 
-std::string format_report(const ReportOptions& options) {
+std::string format_report(const ReportOptions& options, const SlottedReport* slotted) {
     switch (options.format) {
     case ReportFormat::CSV:
-        return format_csv(options);
+        return format_csv(options, slotted);
     case ReportFormat::JSON:
-        return format_json(options);
+        return format_json(options, slotted);
     case ReportFormat::TEXT:
         break;
     }

@@ -14,6 +14,13 @@ struct SlottedMeasurement {
     double minimum_wavelengths;
 };
 
+// A measurement, the exact load found from it and the load the tables use.
+struct SlottedReport {
+    SlottedMeasurement measured;
+    SlottedLoad exact;
+    DialogueLoad tables;
+};
+
 // The text block printed before the tables: the measurement, the steps, the
 // exact load and, when it differs, the load the tables are drawn for.
 std::string format_slotted(const SlottedMeasurement& measured, const SlottedLoad& exact,

@@ -44,21 +44,22 @@ int main(int argc, char** argv) {
         // nearest load the program's questions take.
         vantorel::ReportOptions line = options;
         std::string measured;
+        vantorel::SlottedReport slotted{};
         if (options.measured) {
-            const vantorel::SlottedLoad exact =
+            slotted.measured = {options.char_impedance, options.vswr, options.vmin};
+            slotted.exact =
                 vantorel::slotted_line_load(options.char_impedance, options.vswr, options.vmin);
-            if (!exact.ok) {
-                std::fprintf(stderr, "vantorel-report: %s\n", exact.error);
+            if (!slotted.exact.ok) {
+                std::fprintf(stderr, "vantorel-report: %s\n", slotted.exact.error);
                 return vantorel::EXIT_BAD_USAGE;
             }
-            const vantorel::DialogueLoad taken =
-                vantorel::dialogue_load(options.char_impedance, exact);
-            line.load_kind = taken.load_kind;
-            line.load_real = taken.resistance;
-            line.load_imag = taken.reactance;
+            slotted.tables = vantorel::dialogue_load(options.char_impedance, slotted.exact);
+            line.load_kind = slotted.tables.load_kind;
+            line.load_real = slotted.tables.resistance;
+            line.load_imag = slotted.tables.reactance;
             if (options.format == vantorel::ReportFormat::TEXT) {
-                measured = vantorel::format_slotted(
-                    {options.char_impedance, options.vswr, options.vmin}, exact, taken);
+                measured =
+                    vantorel::format_slotted(slotted.measured, slotted.exact, slotted.tables);
             }
         }
         vantorel::run_report_analysis(line);
@@ -80,7 +81,7 @@ int main(int argc, char** argv) {
             if (options.match && options.format == vantorel::ReportFormat::TEXT) {
                 measured += vantorel::format_match_text(options);
             }
-            out = measured + vantorel::format_report(line);
+            out = measured + vantorel::format_report(line, options.measured ? &slotted : nullptr);
         }
     }
     errno = 0;
