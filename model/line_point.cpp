@@ -184,8 +184,14 @@ LinePoint line_point(const ExactLine& line, double wavelengths_from_load) {
             impedance = {0.0, open ? -line.z0 * c / s : line.z0 * s / c};
         }
     }
-    set_phasor(voltage, whole, e.degrees, &point.voltage_magnitude, &point.voltage_angle);
-    set_phasor(current, whole, e.degrees, &point.current_magnitude, &point.current_angle);
+    if (line.gamma_magnitude == 0.0) {
+        // Matched: the incident wave alone, exactly.
+        point.voltage_magnitude = 1.0;
+        point.current_magnitude = 1.0;
+    } else {
+        set_phasor(voltage, whole, e.degrees, &point.voltage_magnitude, &point.voltage_angle);
+        set_phasor(current, whole, e.degrees, &point.current_magnitude, &point.current_angle);
+    }
     point.impedance_infinite = !finite;
     point.impedance = finite ? impedance : 0.0;
     return point;

@@ -228,9 +228,10 @@ TEST(LinePoint, MatchedLineIsFlat) {
     const ExactLine line = exact_line(50, LOAD_USER, 50, 0);
     for (const double d : {0.0, 0.1, 0.3, 0.7, 5.5}) {
         const LinePoint point = line_point(line, d);
-        EXPECT_NEAR(point.voltage_magnitude, 1.0, 1e-15);
-        EXPECT_NEAR(point.current_magnitude, 1.0, 1e-15);
-        EXPECT_NEAR(point.voltage_angle, 0.0, 1e-12);
+        EXPECT_EQ(point.voltage_magnitude, 1.0);
+        EXPECT_EQ(point.current_magnitude, 1.0);
+        EXPECT_EQ(point.voltage_angle, 0.0);
+        EXPECT_EQ(point.current_angle, 0.0);
         EXPECT_EQ(point.gamma, 0.0);
         EXPECT_FALSE(point.has_toward_generator);
         EXPECT_LT(std::abs(point.impedance - 50.0), 1e-12);

@@ -405,6 +405,16 @@ TEST(ReportArgs, BadInvocationsNameTheArgumentTheValueAndWhatIsAllowed) {
         // Each option once.
         {{"--z0", "60", "--z0", "70"}, {"--z0", "more than once"}},
         {{"--format=csv", "--format", "csv"}, {"--format", "more than once"}},
+        // --at: distances from the load, finite and not negative.
+        {{"--at", "-0.1"}, {"--at", "\"-0.1\"", "out of range", "0 or more wavelengths"}},
+        {{"--at", "abc"}, {"--at", "\"abc\"", "not a number"}},
+        {{"--at", "inf"}, {"--at", "\"inf\"", "not a number"}},
+        {{"--at", "nan"}, {"--at", "\"nan\"", "not a number"}},
+        {{"--at", "1e999"}, {"--at", "\"1e999\"", "out of range"}},
+        {{"--at", "0.1,,0.2"}, {"--at", "\"\"", "not a number"}},
+        {{"--at", "0.1,"}, {"--at", "not a number"}},
+        {{"--at", "0.1", "--at", "0.2,-1"}, {"--at", "\"-1\"", "out of range"}},
+        {{"--at"}, {"--at", "needs a value"}},
         // Values are shown cut short, with control characters escaped.
         {{"--load", "1\n2"}, {"\"1\\x0a2\""}},
         {{"--z0", "\x1b[31mred"}, {"\"\\x1b[31mred\""}},
@@ -426,6 +436,27 @@ TEST(ReportArgs, BadInvocationsNameTheArgumentTheValueAndWhatIsAllowed) {
         for (const std::string& mention : c.mentions) {
             EXPECT_NE(parsed.error.find(mention), std::string::npos)
                 << "missing " << mention << " in: " << parsed.error;
+        }
+    }
+}
+
+TEST(ReportArgs, AtTakesCommaListsAndRepeats) {
+    const struct {
+        std::vector<std::string> args;
+        std::vector<double> at;
+    } cases[] = {
+        {{}, {}},
+        {{"--at", "0.3"}, {0.3}},
+        {{"--at", "0.1,0.25", "--at=1.3", "--load", "open"}, {0.1, 0.25, 1.3}},
+        {{"--at", " 2.5e-1 , 0 ", "--at", "0.1"}, {0.25, 0.0, 0.1}},
+        {{"--at", "-0", "--at", "1e6"}, {0.0, 1e6}},
+    };
+    for (const auto& c : cases) {
+        const ParsedArgs parsed = parse_report_args(c.args);
+        ASSERT_TRUE(parsed.ok) << parsed.error;
+        EXPECT_EQ(parsed.options.at, c.at);
+        for (const double d : parsed.options.at) {
+            EXPECT_FALSE(std::signbit(d));
         }
     }
 }
@@ -903,7 +934,8 @@ TEST_F(ReportProgramTest, PrintsToStandardOutputAndExitsZero) {
 }
 
 TEST_F(ReportProgramTest, BadInputGivesOneLineOnStandardErrorAndStatusTwo) {
-    for (const char* args : {"--z0 0", "--load 100+j", "--format xml", "--nope", "--z0"}) {
+    for (const char* args :
+         {"--z0 0", "--load 100+j", "--format xml", "--nope", "--z0", "--at -1", "--at x,0.1"}) {
         SCOPED_TRACE(args);
         const RunResult result = run_binary(args);
         EXPECT_EQ(result.status, 2);

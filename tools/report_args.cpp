@@ -26,6 +26,8 @@ constexpr std::string_view VMIN_ALLOWED =
     "a distance from 0 up to (not including) 0.5 wavelengths from the load";
 constexpr std::string_view MATCH_ALLOWED = "stub, series-stub or quarter-wave";
 constexpr std::string_view GIF_ALLOWED = "a file name ending in .gif";
+constexpr std::string_view AT_ALLOWED =
+    "distances of 0 or more wavelengths from the load, such as 0.3 or 0.1,0.25";
 constexpr std::size_t NAME_LIMIT = 200; // leaves room in NAME_MAX for "-N.png" and temporaries
 
 std::string quote_value(std::string_view text) {
@@ -189,12 +191,36 @@ std::string parse_match(std::string_view value, ReportOptions* options) {
     return "";
 }
 
+// A comma list, each distance finite and not negative; every use adds to it.
+std::string parse_at(std::string_view value, ReportOptions* options) {
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t comma = value.find(',', start);
+        const std::string_view item =
+            value.substr(start, comma == std::string_view::npos ? value.npos : comma - start);
+        double number = 0.0;
+        const NumberRead read = read_whole_number(without_spaces(item), &number);
+        if (read == NumberRead::NONE) {
+            return "--at " + quote_value(item) + " is not a number; use " + std::string(AT_ALLOWED);
+        }
+        if (read != NumberRead::OK || !std::isfinite(number) || number < 0.0) {
+            return "--at " + quote_value(item) + " is out of range; use " + std::string(AT_ALLOWED);
+        }
+        options->at.push_back(number + 0.0); // -0 is the load
+        if (comma == std::string_view::npos) {
+            return "";
+        }
+        start = comma + 1;
+    }
+}
+
 using ValueParser = std::string (*)(std::string_view, ReportOptions*);
 
 struct ValueOption {
     const char* name;
     std::string_view allowed;
     ValueParser parse;
+    bool repeatable = false; // each use adds; others may be given once
 };
 
 const ValueOption VALUE_OPTIONS[] = {
@@ -209,6 +235,7 @@ const ValueOption VALUE_OPTIONS[] = {
     {"--vmin", VMIN_ALLOWED, parse_vmin},
     {"--animate", GIF_ALLOWED, parse_animate},
     {"--match", MATCH_ALLOWED, parse_match},
+    {"--at", AT_ALLOWED, parse_at, true},
 };
 
 ParsedArgs failure(const std::string& message) {
@@ -350,20 +377,18 @@ ParsedArgs parse_report_args(const std::vector<std::string>& args) {
 
     for (std::size_t i = 0; i < std::size(VALUE_OPTIONS); ++i) {
         const ValueOption& option = VALUE_OPTIONS[i];
-        if (options[i]->count() > 1) {
+        if (options[i]->count() > 1 && !option.repeatable) {
             return failure(std::string(option.name) + " is given more than once");
         }
-        if (options[i]->count() == 0) {
-            continue;
-        }
-        const std::string& value = values[i].front();
-        if (value.empty()) {
-            return failure(std::string(option.name) +
-                           " needs a value: " + std::string(option.allowed));
-        }
-        const std::string message = option.parse(value, &parsed.options);
-        if (!message.empty()) {
-            return failure(message);
+        for (const std::string& value : values[i]) {
+            if (value.empty()) {
+                return failure(std::string(option.name) +
+                               " needs a value: " + std::string(option.allowed));
+            }
+            const std::string message = option.parse(value, &parsed.options);
+            if (!message.empty()) {
+                return failure(message);
+            }
         }
     }
     // A slotted-line measurement gives the load, so it needs both figures
@@ -398,7 +423,7 @@ bool prints_table(const ReportOptions& options) {
 std::string report_usage() {
     return "Usage: vantorel-report [--z0 OHMS] [--load LOAD] [--format text|csv|json]\n"
            "                      [--screens DIR [--scale N] [--name PREFIX]] [--smith FILE]\n"
-           "                      [--animate FILE.gif] [--match METHOD]\n"
+           "                      [--animate FILE.gif] [--match METHOD] [--at D[,D...]]...\n"
            "       vantorel-report [--z0 OHMS] --vswr S --vmin D [options as above]\n"
            "\n"
            "Analyses a lossless line one wavelength long that ends in a load, at nine\n"
@@ -447,6 +472,12 @@ std::string report_usage() {
            "                   reactance cannot be matched, a load of Z0 needs nothing:\n"
            "                   both are said, with status 0. With --vswr and --vmin the\n"
            "                   exact measured load is matched.\n"
+           "  --at D           the exact line D wavelengths from the load, D >= 0: the\n"
+           "                   total voltage and current against the incident wave\n"
+           "                   there, the impedance toward the load, Gamma, and the\n"
+           "                   Smith chart's wavelengths-toward-generator reading, to\n"
+           "                   12 significant digits; a comma list (--at 0.1,0.3),\n"
+           "                   and it may be given more than once\n"
            "  --help           show this help\n"
            "  --version        show the version\n"
            "\n"
@@ -496,13 +527,23 @@ std::string report_usage() {
            "  matchN_check_open_r_ohms, matchN_check_open_x_ohms; for a quarter-wave\n"
            "  section: matchN_distance_wl, matchN_at (maximum or minimum), matchN_r_ohms,\n"
            "  matchN_z1_ohms, matchN_check_r_ohms, matchN_check_x_ohms\n"
+           "With --at a blank line and a second table follow, one row per distance:\n"
+           "  at_wavelengths_from_load        the distance asked for\n"
+           "  v_total_magnitude, v_total_angle_deg, i_total_magnitude,\n"
+           "  i_total_angle_deg               against the incident wave there\n"
+           "  zin_r_ohms, zin_x_ohms          impedance toward the load (inf and\n"
+           "                                  empty where it is infinite)\n"
+           "  gamma_magnitude, gamma_angle_deg   reflection coefficient there\n"
+           "  wavelengths_toward_generator    the chart's reading, 0 to 0.5 (none on\n"
+           "                                  a matched line, at the chart's centre)\n"
            "JSON holds the same under \"exact\", the program's tables beside it, with\n"
-           "--vswr and --vmin the measurement under \"measurement\", and with --match\n"
-           "the match under \"match\". A number is always a number: null where it\n"
-           "is infinite, [] where there is none (a matched line's minima), left out\n"
-           "where it does not apply (an open's x_ohms). Each impedance entry of the\n"
-           "program's tables says whether it is the program's infinite\n"
-           "(\"infinite\": true; magnitude 32760).\n"
+           "--vswr and --vmin the measurement under \"measurement\", with --match the\n"
+           "match under \"match\", and with --at one object per distance under \"at\".\n"
+           "A number is always a number: null where it is infinite, [] where there\n"
+           "is none (a matched line's minima), left out where it does not apply (an\n"
+           "open's x_ohms, a matched line's wavelengths_toward_generator). Each\n"
+           "impedance entry of the program's tables says whether it is the\n"
+           "program's infinite (\"infinite\": true; magnitude 32760).\n"
            "\n"
            "Exit status: 0 done, 1 a file or standard output could not be written,\n"
            "2 bad usage (one line on standard error).\n";

@@ -38,6 +38,7 @@ struct ReportOptions {
     std::string animate_file;    // non-empty: write the animated line there as a GIF
     bool match = false;          // --match: work out how to match the line
     MatchKind match_kind = MatchKind::SHUNT_STUB;
+    std::vector<double> at; // --at: distances from the load in wavelengths, finite, >= 0
 };
 
 struct ParsedArgs {

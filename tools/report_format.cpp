@@ -6,6 +6,7 @@
 #include "model/analysis.h"
 #include "model/exact_line.h"
 #include "model/line_state.h"
+#include "tools/report_at.h"
 #include "tools/report_match.h"
 #include "tools/report_values.h"
 
@@ -355,6 +356,7 @@ std::string format_text(const ReportOptions& options) {
                   number_text(options.char_impedance).c_str(), load_text(options).c_str(),
                   options.load_kind == LOAD_USER ? " ohms" : "");
     append_exact_text(out, line);
+    out += format_at_text(line, options.at);
 
     out += "\nThe program's figures, in single precision as its screens draw them\n";
     // In [0, 360): an angle such as 359.998 shows as 0.00, not 360.00.
@@ -438,6 +440,9 @@ std::string format_csv(const ReportOptions& options, const SlottedReport* slotte
         }
         out += match_cells + "\n";
     }
+    if (!options.at.empty()) {
+        out += "\n" + format_at_csv(line, options.at);
+    }
     return out;
 }
 
@@ -456,6 +461,9 @@ std::string format_json(const ReportOptions& options, const SlottedReport* slott
     append_json_exact(out, line);
     if (options.match) {
         out += json_match_member(options);
+    }
+    if (!options.at.empty()) {
+        out += "  \"at\": " + format_at_json(line, options.at) + ",\n";
     }
     out += "  \"reflection_coefficient\": ";
     append_json_phasor(out, reflection_coefficient());
