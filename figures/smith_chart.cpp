@@ -180,7 +180,8 @@ std::string smith_chart_svg(const ExactLine& line, const SmithOptions& options) 
     append_format(out,
                   "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%d\" height=\"%d\" "
                   "viewBox=\"0 0 %d %d\" font-family=\"DejaVu Sans, sans-serif\">\n",
-                  options.size, options.size, options.size, options.size);
+                  options.size * options.scale, options.size * options.scale, options.size,
+                  options.size);
     out += "<title>Smith chart of the line: the load and the nine points</title>\n";
     append_format(out, "<rect width=\"%d\" height=\"%d\" fill=\"#ffffff\"/>\n", options.size,
                   options.size);

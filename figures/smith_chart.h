@@ -16,6 +16,7 @@ namespace vantorel {
 
 struct SmithOptions {
     int size = 520;     // width and height of the drawing, in SVG units (pixels)
+    int scale = 1;      // the document's width and height are size x scale pixels
     bool labels = true; // circle values, point numbers, axis labels and caption
 };
 

@@ -235,6 +235,10 @@ REFUSED = [  # arguments, part of the one line on standard error
     (["--load", "nan"], '--load "nan" is not a load'),
     (["--vswr", "nan", "--vmin", "0"], '--vswr "nan" is not a number'),
     (["--z0", "1e5"], '--z0 "1e5" is out of range'),
+    (["--smith", "chart.txt"], '--smith "chart.txt" is not a file name ending in .svg or .png'),
+    (["--smith", "chart.jpg"], '--smith "chart.jpg" is not a file name ending in .svg or .png'),
+    (["--scale", "2"], "--scale needs --screens, --smith or --animate"),
+    (["--name", "x"], "--name needs --screens"),
 ]
 
 
@@ -313,6 +317,14 @@ for args, message in REFUSED:
     done = subprocess.run([REPORT, *args], capture_output=True, text=True, check=False)
     check(done.returncode == 2 and done.stdout == "" and done.stderr.count("\n") == 1
           and message in done.stderr, f"{args}: status {done.returncode}, {done.stderr!r}")
+
+# --smith - writes the SVG on standard output, and no file named "-".
+with tempfile.TemporaryDirectory() as folder:
+    done = subprocess.run([REPORT, "--load", "short", "--smith", "-", "--scale", "2"], cwd=folder,
+                          capture_output=True, text=True, check=False)
+    root = ElementTree.fromstring(done.stdout)
+    check(done.returncode == 0 and root.tag == "{http://www.w3.org/2000/svg}svg"
+          and root.get("width") == "1040" and os.listdir(folder) == [], f"--smith -: {done.stderr}")
 
 # The Smith chart: each point where its reflection coefficient puts it, in
 # the chart's own coordinates, and all of them on the VSWR circle.

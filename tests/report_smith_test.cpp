@@ -30,24 +30,30 @@ namespace {
 
 namespace fs = std::filesystem;
 
-ReportOptions options_for(const char* load, const fs::path& file) {
-    ParsedArgs parsed = parse_report_args({"--load", load, "--smith", file.string()});
+ReportOptions options_for(const char* load, const fs::path& file, int scale = 1) {
+    ParsedArgs parsed = parse_report_args(
+        {"--load", load, "--smith", file.string(), "--scale", std::to_string(scale)});
     EXPECT_TRUE(parsed.ok) << parsed.error;
     return parsed.options;
 }
 
 TEST(ReportSmithTest, PngShowsTheChartAndThePointsWhereTheSvgPutsThem) {
     const fs::path dir = fresh_dir("smith_png", true);
-    for (const char* load : {"100+j50", "open", "-j20", "50"}) {
+    // The PNG follows --scale: its pixels are the chart's units times the scale.
+    for (const auto& [load, scale] : {std::pair{"100+j50", 1}, std::pair{"open", 2},
+                                      std::pair{"-j20", 1}, std::pair{"50", 3}}) {
         SCOPED_TRACE(load);
-        const ReportOptions options = options_for(load, dir / "chart.PNG");
+        const ReportOptions options = options_for(load, dir / "chart.PNG", scale);
         std::string error;
-        ASSERT_TRUE(write_report_smith(options, &error)) << error;
+        std::string printed;
+        ASSERT_TRUE(write_report_smith(options, &printed, &error)) << error;
+        EXPECT_EQ(printed, "");
         const DecodedPng png = decode_png(dir / "chart.PNG", PNG_FORMAT_RGB);
-        const SmithOptions chart;
-        ASSERT_EQ(png.width, static_cast<unsigned>(chart.size));
-        ASSERT_EQ(png.height, static_cast<unsigned>(chart.size));
+        SmithOptions chart;
+        ASSERT_EQ(png.width, static_cast<unsigned>(chart.size * scale));
+        ASSERT_EQ(png.height, static_cast<unsigned>(chart.size * scale));
 
+        chart.size *= scale; // the geometry in the PNG's pixels
         const SmithGeometry g = smith_geometry(chart);
         const ExactLine line = exact_line(options.char_impedance, options.load_kind,
                                           options.load_real, options.load_imag);
@@ -78,7 +84,9 @@ TEST(ReportSmithTest, WrittenWholeNeverThroughAPlantedLink) {
     std::ofstream(victim.string()) << "precious";
     fs::create_symlink(victim, dir / "chart.svg");
     std::string error;
-    ASSERT_TRUE(write_report_smith(options_for("open", dir / "chart.svg"), &error)) << error;
+    std::string printed;
+    ASSERT_TRUE(write_report_smith(options_for("open", dir / "chart.svg"), &printed, &error))
+        << error;
     std::ifstream in(victim);
     std::stringstream kept;
     kept << in.rdbuf();
@@ -87,7 +95,8 @@ TEST(ReportSmithTest, WrittenWholeNeverThroughAPlantedLink) {
     EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 2);
 
     // A folder that does not exist is an error, not created for a single file.
-    EXPECT_FALSE(write_report_smith(options_for("open", dir / "missing" / "chart.svg"), &error));
+    EXPECT_FALSE(
+        write_report_smith(options_for("open", dir / "missing" / "chart.svg"), &printed, &error));
     EXPECT_NE(error.find("No such file or directory"), std::string::npos) << error;
     EXPECT_FALSE(fs::exists(dir / "missing"));
 }

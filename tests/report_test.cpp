@@ -348,6 +348,13 @@ TEST(ReportArgs, GoodInvocations) {
     EXPECT_EQ(files.options.smith_file, "chart.png");
     EXPECT_FALSE(prints_table(files.options)); // files only, unless a format is asked for
     EXPECT_TRUE(prints_table(parse_report_args({"--screens", "out", "--format", "text"}).options));
+    for (const auto& [name, to_stdout] :
+         {std::pair{"-", true}, std::pair{"Chart.SVG", false}, std::pair{"a/b.png", false}}) {
+        const ParsedArgs smith = parse_report_args({"--smith", name, "--scale", "2"});
+        ASSERT_TRUE(smith.ok) << smith.error;
+        EXPECT_EQ(smith_to_stdout(smith.options), to_stdout) << name;
+        EXPECT_FALSE(prints_table(smith.options));
+    }
 }
 
 TEST(ReportArgs, BadInvocationsNameTheArgumentTheValueAndWhatIsAllowed) {
@@ -392,6 +399,15 @@ TEST(ReportArgs, BadInvocationsNameTheArgumentTheValueAndWhatIsAllowed) {
         {{"--name", "a/b"}, {"--name", "\"a/b\"", "without /"}},
         {{"--name", ".."}, {"--name", "\"..\""}},
         {{"--smith"}, {"--smith", "needs a value"}},
+        // A Smith chart is SVG or PNG, or SVG on standard output.
+        {{"--smith", "chart.txt"}, {"--smith", "\"chart.txt\"", ".svg or .png", "- for SVG"}},
+        {{"--smith", "chart.jpg"}, {"--smith", "\"chart.jpg\"", ".svg or .png"}},
+        {{"--smith", "out/.png"}, {"--smith", "\"out/.png\""}},
+        {{"--smith", "-", "--format", "csv"}, {"--smith -", "--format", "standard output"}},
+        // An option that does nothing without another.
+        {{"--scale", "2"}, {"--scale needs --screens, --smith or --animate"}},
+        {{"--name", "slide"}, {"--name needs --screens"}},
+        {{"--name", "slide", "--smith", "c.svg"}, {"--name needs --screens"}},
         {{"--frequency", "10"}, {"unknown option", "\"--frequency\"", "--help"}},
         {{"--frequency=10"}, {"unknown option", "\"--frequency\""}},
         {{"-z"}, {"unknown option", "\"-z\""}},

@@ -9,6 +9,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <initializer_list>
 
 namespace vantorel {
 
@@ -20,7 +21,8 @@ constexpr std::string_view FORMAT_ALLOWED = "text, csv or json";
 constexpr std::string_view SCALE_ALLOWED = "a whole number from 1 to 8";
 constexpr std::string_view NAME_ALLOWED = "a file name prefix without / or control characters";
 constexpr std::string_view DIR_ALLOWED = "a folder";
-constexpr std::string_view FILE_ALLOWED = "a file name ending in .svg or .png";
+constexpr std::string_view FILE_ALLOWED =
+    "a file name ending in .svg or .png, or - for SVG on standard output";
 constexpr std::string_view VSWR_ALLOWED = "a standing-wave ratio of 1 or more, or inf";
 constexpr std::string_view VMIN_ALLOWED =
     "a distance from 0 up to (not including) 0.5 wavelengths from the load";
@@ -134,7 +136,24 @@ std::string parse_screens(std::string_view value, ReportOptions* options) {
     return "";
 }
 
+// The last part of a path, in lower case, when it is a name with one of the
+// endings and something before it.
+bool names_file_ending(std::string_view value, std::initializer_list<const char*> endings) {
+    const std::string name = lower_case(value);
+    const std::size_t slash = name.rfind('/');
+    const std::string base = slash == std::string::npos ? name : name.substr(slash + 1);
+    for (const char* ending : endings) {
+        if (base.size() > std::string_view(ending).size() && base.ends_with(ending)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 std::string parse_smith(std::string_view value, ReportOptions* options) {
+    if (value != "-" && !names_file_ending(value, {".svg", ".png"})) {
+        return "--smith " + quote_value(value) + " is not " + std::string(FILE_ALLOWED);
+    }
     options->smith_file = std::string(value);
     return "";
 }
@@ -172,10 +191,7 @@ std::string parse_vmin(std::string_view value, ReportOptions* options) {
 }
 
 std::string parse_animate(std::string_view value, ReportOptions* options) {
-    const std::string name = lower_case(value);
-    const std::size_t slash = name.rfind('/');
-    const std::string base = slash == std::string::npos ? name : name.substr(slash + 1);
-    if (base.size() <= 4 || !base.ends_with(".gif")) {
+    if (!names_file_ending(value, {".gif"})) {
         return "--animate " + quote_value(value) + " is not " + std::string(GIF_ALLOWED);
     }
     options->animate_file = std::string(value);
@@ -412,7 +428,26 @@ ParsedArgs parse_report_args(const std::vector<std::string>& args) {
     }
     parsed.options.show_help = help;
     parsed.options.show_version = version;
+    if (help || version) {
+        return parsed;
+    }
+    // Options that only shape a file are refused without the file.
+    const bool files = given("--screens") || given("--smith") || given("--animate");
+    if (given("--scale") && !files) {
+        return failure("--scale needs --screens, --smith or --animate: it sets the size of "
+                       "their pictures");
+    }
+    if (given("--name") && !given("--screens")) {
+        return failure("--name needs --screens: it names the screen files");
+    }
+    if (parsed.options.smith_file == "-" && parsed.options.format_given) {
+        return failure("--smith - and --format cannot both write to standard output");
+    }
     return parsed;
+}
+
+bool smith_to_stdout(const ReportOptions& options) {
+    return options.smith_file == "-";
 }
 
 bool prints_table(const ReportOptions& options) {
@@ -442,11 +477,14 @@ std::string report_usage() {
            "  --format FORMAT  text (default), csv (one row per point) or json\n"
            "  --screens DIR    write the four result screens as PNG files into DIR\n"
            "                   (created if missing); replaces all four or none\n"
-           "  --scale N        screen pixels are N x N pixels in the PNG files, 1 to 8\n"
+           "  --scale N        the pictures' size: screen pixels are N x N pixels in the\n"
+           "                   PNG files and the GIF, the Smith chart N times 520\n"
+           "                   pixels; 1 to 8 (with --screens, --smith or --animate)\n"
            "  --name PREFIX    screen files are PREFIX-1.png to PREFIX-4.png\n"
-           "                   (default screen)\n"
-           "  --smith FILE     write a Smith chart of the line: SVG, or PNG when FILE\n"
-           "                   ends in .png\n"
+           "                   (default screen; with --screens)\n"
+           "  --smith FILE     write a Smith chart of the line: SVG when FILE ends in\n"
+           "                   .svg, PNG when it ends in .png; - writes the SVG on\n"
+           "                   standard output (then without --format)\n"
            "  --animate FILE   write the line in motion over one period as a looping GIF\n"
            "                   (16 colours, 48 frames, 1.92 s; size set by --scale):\n"
            "                   the voltage and current along the line, the incident\n"

@@ -50,6 +50,9 @@ struct ParsedArgs {
 // Parses the arguments after the program name. Never exits or prints.
 ParsedArgs parse_report_args(const std::vector<std::string>& args);
 
+// True when the Smith chart goes to standard output, as SVG (--smith -).
+bool smith_to_stdout(const ReportOptions& options);
+
 // True when the options ask for the table on standard output.
 bool prints_table(const ReportOptions& options);
 

@@ -26,14 +26,21 @@ bool ends_in_png(const std::string& name) {
 
 } // namespace
 
-bool write_report_smith(const ReportOptions& options, std::string* error) {
-    const SmithOptions chart;
+bool write_report_smith(const ReportOptions& options, std::string* standard_output,
+                        std::string* error) {
+    SmithOptions chart;
+    chart.scale = options.scale;
     const std::string svg = smith_chart_svg(exact_report_line(options), chart);
+    if (smith_to_stdout(options)) {
+        *standard_output += svg;
+        return true;
+    }
     const std::filesystem::path path(options.smith_file);
     const bool png = ends_in_png(options.smith_file);
+    const int pixels = chart.size * chart.scale;
     WholeFile file{path.filename().string(), [&](std::FILE* out, std::string* reason) {
                        if (png) {
-                           return write_svg_png(svg, chart.size, chart.size, out, reason);
+                           return write_svg_png(svg, pixels, pixels, out, reason);
                        }
                        errno = 0;
                        if (std::fwrite(svg.data(), 1, svg.size(), out) != svg.size()) {

@@ -69,7 +69,7 @@ int main(int argc, char** argv) {
                                             &error)) {
             return write_failed(error);
         }
-        if (!options.smith_file.empty() && !vantorel::write_report_smith(line, &error)) {
+        if (!options.smith_file.empty() && !vantorel::write_report_smith(line, &out, &error)) {
             return write_failed(error);
         }
         if (!options.animate_file.empty() &&
@@ -81,7 +81,7 @@ int main(int argc, char** argv) {
             if (options.match && options.format == vantorel::ReportFormat::TEXT) {
                 measured += vantorel::format_match_text(options);
             }
-            out = measured + vantorel::format_report(line, options.measured ? &slotted : nullptr);
+            out += measured + vantorel::format_report(line, options.measured ? &slotted : nullptr);
         }
     }
     errno = 0;
