@@ -4,9 +4,11 @@
 #include "platform/palette_rgb.h"
 #include "platform/screen_state.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
+#include <initializer_list>
+#include <utility>
 
 namespace vantorel {
 
@@ -15,13 +17,13 @@ namespace {
 constexpr double PI = 3.14159265358979323846;
 constexpr double DEGREE = PI / 180.0;
 
-// Colour numbers, as on the result screens.
+// Colour numbers, of the result screens' palette. Every mark stands at least
+// 4.5:1 against the black it is drawn on.
 constexpr int BLACK = 0;
-constexpr int BLUE = 1;
-constexpr int RED = 4;
+constexpr int CYAN = 3;
 constexpr int LIGHT_GREY = 7;
-constexpr int DARK_GREY = 8;
 constexpr int LIGHT_GREEN = 10;
+constexpr int LIGHT_RED = 12;
 constexpr int LIGHT_MAGENTA = 13;
 constexpr int YELLOW = 14;
 constexpr int WHITE = 15;
@@ -30,34 +32,99 @@ constexpr int WHITE = 15;
 // drawing unit per unit of the analysis in both the arrows and the bands.
 constexpr double FIRST_X = 110.0;
 constexpr double EIGHTH = 60.0;
+constexpr double SAMPLE_STEP = 4.0; // drawing units between the points of a trace
+// The largest height a wave or phasor reaches: the incident amplitude twice
+// (a total reflection), and a little room.
+constexpr double REACH = 2 * LINE_WAVE_INCIDENT + 2;
+
+// The side-by-side layout's rows, at its 12-unit text.
 constexpr double PHASOR_Y = 84.0;
 constexpr double VOLTAGE_Y = 222.0;
 constexpr double CURRENT_OFFSET = 130.0;
 constexpr double SCALE_BELOW = 84.0; // from the last band's axis to the scale's text
-constexpr double SAMPLE_STEP = 4.0;  // drawing units between the points of a trace
 
-const char* colour(int number) {
-    static char text[16][8];
-    if (text[number][0] == 0) {
-        std::uint8_t rgb[3];
-        palette_rgb(STARTUP_PALETTE[number], rgb);
-        std::snprintf(text[number], sizeof text[number], "#%02x%02x%02x", rgb[0], rgb[1], rgb[2]);
+// Where each row of a layout lies.
+struct Rows {
+    double header;        // baseline of "Generator" and "Load"
+    double numbers;       // baseline of the position numbers
+    double phasor_legend; // baseline of the phasor row's label (stacked only)
+    double phasor;        // axis of the phasors
+    double legend[2];     // baseline of the voltage and current bands' labels (stacked only)
+    double axis[2];       // axis of the voltage and current bands
+    double scale;         // baseline of the eighth-wavelength scale
+    double height;
+};
+
+Rows rows_of(const LineAnimationLayout& layout) {
+    Rows r{};
+    const double f = layout.font_size;
+    if (!layout.stacked) {
+        r.header = r.numbers = 14;
+        r.phasor = PHASOR_Y;
+        r.axis[0] = VOLTAGE_Y;
+        r.axis[1] = VOLTAGE_Y + CURRENT_OFFSET;
+        const double last = layout.current ? r.axis[1] : r.axis[0];
+        r.scale = last + SCALE_BELOW - 2;
+        r.height = last + SCALE_BELOW + 8;
+        return r;
     }
-    return text[number];
+    const double gap = 0.4 * f;
+    const double descent = 0.3 * f;
+    r.header = f + 2;
+    r.numbers = r.header + f + gap;
+    r.phasor_legend = r.numbers + f + gap;
+    r.phasor = r.phasor_legend + descent + REACH;
+    r.legend[0] = r.phasor + REACH + f;
+    r.axis[0] = r.legend[0] + descent + REACH;
+    r.legend[1] = r.axis[0] + REACH + f;
+    r.axis[1] = r.legend[1] + descent + REACH;
+    const double last = layout.current ? r.axis[1] : r.axis[0];
+    r.scale = last + REACH + f + gap;
+    r.height = std::ceil(r.scale + descent + 6);
+    return r;
 }
 
-void text(std::string* out, double x, double y, const char* anchor, int colour_number,
+// About how wide a text is in a sans-serif face, in units: generous, so that
+// labels laid side by side do not meet.
+double text_width(const char* words, double font_size) {
+    double em = 0;
+    for (const char* c = words; *c != 0; ++c) {
+        if (*c == ' ' || *c == '|') {
+            em += 0.36;
+        } else if (*c >= 'A' && *c <= 'Z') {
+            em += 0.74;
+        } else if (*c >= '0' && *c <= '9') {
+            em += 0.64;
+        } else {
+            em += 0.62;
+        }
+    }
+    return em * font_size;
+}
+
+FigureMark mark(FigureMark::Kind kind, int colour_number, double width,
+                std::initializer_list<double> points) {
+    FigureMark m;
+    m.kind = kind;
+    m.colour = colour_number;
+    m.width = width;
+    m.points = points;
+    return m;
+}
+
+void text(FigureMarks* out, double x, double y, const char* anchor, int colour_number,
           const char* words) {
-    append_format(*out, "<text x=\"%.1f\" y=\"%.1f\" text-anchor=\"%s\" fill=\"%s\">%s</text>\n", x,
-                  y, anchor, colour(colour_number), words);
+    FigureMark m = mark(FigureMark::Kind::TEXT, colour_number, 0, {x, y});
+    m.anchor = anchor;
+    m.text = words;
+    out->push_back(std::move(m));
 }
 
-void line(std::string* out, double x1, double y1, double x2, double y2, int colour_number,
-          double width, const char* extra) {
-    append_format(*out,
-                  "<line x1=\"%.1f\" y1=\"%.1f\" x2=\"%.1f\" y2=\"%.1f\" stroke=\"%s\" "
-                  "stroke-width=\"%g\"%s/>\n",
-                  x1, y1, x2, y2, colour(colour_number), width, extra);
+void line(FigureMarks* out, double x1, double y1, double x2, double y2, int colour_number,
+          double width, double dash = 0) {
+    FigureMark m = mark(FigureMark::Kind::LINE, colour_number, width, {x1, y1, x2, y2});
+    m.dash = dash;
+    out->push_back(std::move(m));
 }
 
 // Which quantity a trace follows along the line.
@@ -94,135 +161,154 @@ double trace_value(const LineWaveSample& s, Trace trace) {
     return 0.0;
 }
 
-// Appends v with `decimals` (1 or 2) figures after the point: the traces'
-// thousands of coordinates a frame, without the cost of printf.
-void fixed(std::string* out, double v, int decimals) {
-    const double scale = decimals == 1 ? 10.0 : 100.0;
-    long n = std::lround(v * scale);
-    if (n < 0) {
-        out->push_back('-');
-        n = -n;
-    }
-    char digits[24];
-    int used = 0;
-    for (int i = 0; i < decimals || n > 0 || i <= decimals; ++i) {
-        if (i == decimals) {
-            digits[used++] = '.';
-        }
-        digits[used++] = static_cast<char>('0' + n % 10);
-        n /= 10;
-        if (used >= 22) {
-            break;
-        }
-    }
-    while (used > 0) {
-        out->push_back(digits[--used]);
-    }
-}
-
 // A trace as a polyline through every SAMPLE_STEP units, the nine positions
 // among its points; sign -1 mirrors it (the lower half of an envelope).
-void trace(std::string* out, const char* id, std::complex<double> gamma, double t, Trace which,
-           double offset, double sign, int colour_number, double width) {
-    append_format(*out,
-                  "<polyline id=\"%s\" fill=\"none\" stroke=\"%s\" stroke-width=\"%g\" points=\"",
-                  id, colour(colour_number), width);
+void trace(FigureMarks* out, const char* id, std::complex<double> gamma, double t, Trace which,
+           double axis, double sign, int colour_number, double width) {
+    FigureMark m = mark(FigureMark::Kind::POLYLINE, colour_number, width, {});
+    m.id = id;
     const int steps = static_cast<int>(8.0 * EIGHTH / SAMPLE_STEP);
+    m.points.reserve(2 * (steps + 1));
     for (int n = 0; n <= steps; ++n) {
         const double position = n * SAMPLE_STEP / EIGHTH;
-        const double value = sign * trace_value(line_wave(gamma, position, t), which);
-        if (n > 0) {
-            out->push_back(' ');
-        }
-        fixed(out, line_animation_x(position), 1);
-        out->push_back(',');
-        fixed(out, line_animation_voltage_y(value) + offset, 2);
+        m.points.push_back(line_animation_x(position));
+        m.points.push_back(axis - sign * trace_value(line_wave(gamma, position, t), which));
     }
-    out->append("\"/>\n");
+    out->push_back(std::move(m));
+}
+
+// Labels side by side in a row from the left edge.
+void legend_row(FigureMarks* out, double y, double font_size,
+                std::initializer_list<std::pair<int, const char*>> labels) {
+    double x = 5;
+    for (const auto& [colour_number, words] : labels) {
+        text(out, x, y, "start", colour_number, words);
+        x += text_width(words, font_size) + 0.9 * font_size;
+    }
 }
 
 // The fixed parts of a band: envelope, axis and reference lines at the
 // incident amplitude, with the screens' labels.
-void band_background(std::string* out, std::complex<double> gamma, bool current) {
-    const double offset = current ? CURRENT_OFFSET : 0.0;
-    const double axis = VOLTAGE_Y + offset;
+void band_still(FigureMarks* out, std::complex<double> gamma, bool current, const Rows& rows,
+                const LineAnimationLayout& layout) {
+    const double axis = rows.axis[current ? 1 : 0];
     const double right = line_animation_x(8);
     const double reference = LINE_WAVE_INCIDENT;
     const Trace envelope = current ? Trace::I_ENVELOPE : Trace::V_ENVELOPE;
-    trace(out, current ? "i-envelope" : "v-envelope", gamma, 0, envelope, offset, 1, RED, 1);
-    trace(out, current ? "i-envelope-lower" : "v-envelope-lower", gamma, 0, envelope, offset, -1,
-          RED, 1);
-    line(out, FIRST_X, axis, right, axis, BLUE, 1, "");
-    line(out, FIRST_X, axis - reference, right, axis - reference, BLUE, 1, "");
-    line(out, FIRST_X, axis + reference, right, axis + reference, BLUE, 1, "");
-    text(out, FIRST_X - 5, axis - reference + 4, "end", BLUE, current ? "Ii+" : "Vi+");
-    text(out, FIRST_X - 5, axis + reference + 4, "end", BLUE, current ? "Ii-" : "Vi-");
-    text(out, 5, axis - 50, "start", LIGHT_GREEN, current ? "I incident" : "V incident");
-    text(out, 5, axis - 36, "start", LIGHT_MAGENTA, current ? "I reflected" : "V reflected");
-    text(out, 5, axis + 4, "start", YELLOW, current ? "I total" : "V total");
-    text(out, 5, axis + 50, "start", RED, current ? "|I| envelope" : "VSWR");
+    trace(out, current ? "i-envelope" : "v-envelope", gamma, 0, envelope, axis, 1, LIGHT_RED, 1);
+    trace(out, current ? "i-envelope-lower" : "v-envelope-lower", gamma, 0, envelope, axis, -1,
+          LIGHT_RED, 1);
+    line(out, FIRST_X, axis, right, axis, CYAN, 1);
+    line(out, FIRST_X, axis - reference, right, axis - reference, CYAN, 1);
+    line(out, FIRST_X, axis + reference, right, axis + reference, CYAN, 1);
+    const double raise = layout.font_size / 3;
+    text(out, FIRST_X - 5, axis - reference + raise, "end", CYAN, current ? "Ii+" : "Vi+");
+    text(out, FIRST_X - 5, axis + reference + raise, "end", CYAN, current ? "Ii-" : "Vi-");
+    const char* incident = current ? "I incident" : "V incident";
+    const char* reflected = current ? "I reflected" : "V reflected";
+    const char* total = current ? "I total" : "V total";
+    const char* bound = current ? "|I| envelope" : "VSWR";
+    if (layout.stacked) {
+        legend_row(out, rows.legend[current ? 1 : 0], layout.font_size,
+                   {{LIGHT_GREEN, incident},
+                    {LIGHT_MAGENTA, reflected},
+                    {YELLOW, total},
+                    {LIGHT_RED, bound}});
+        return;
+    }
+    text(out, 5, axis - 50, "start", LIGHT_GREEN, incident);
+    text(out, 5, axis - 36, "start", LIGHT_MAGENTA, reflected);
+    text(out, 5, axis + 4, "start", YELLOW, total);
+    text(out, 5, axis + 50, "start", LIGHT_RED, bound);
 }
 
 // The moving parts of a band: the incident, reflected and total waves.
-void band_waves(std::string* out, std::complex<double> gamma, double t, bool current) {
-    const double offset = current ? CURRENT_OFFSET : 0.0;
+void band_waves(FigureMarks* out, std::complex<double> gamma, double t, bool current, double axis) {
     trace(out, current ? "i-incident" : "v-incident", gamma, t,
-          current ? Trace::I_INCIDENT : Trace::V_INCIDENT, offset, 1, LIGHT_GREEN, 1);
+          current ? Trace::I_INCIDENT : Trace::V_INCIDENT, axis, 1, LIGHT_GREEN, 1);
     if (std::abs(gamma) > 0.0) {
         trace(out, current ? "i-reflected" : "v-reflected", gamma, t,
-              current ? Trace::I_REFLECTED : Trace::V_REFLECTED, offset, 1, LIGHT_MAGENTA, 1);
+              current ? Trace::I_REFLECTED : Trace::V_REFLECTED, axis, 1, LIGHT_MAGENTA, 1);
     }
     trace(out, current ? "i-total" : "v-total", gamma, t, current ? Trace::I_TOTAL : Trace::V_TOTAL,
-          offset, 1, YELLOW, 2.5);
+          axis, 1, YELLOW, 2.5);
 }
 
 // The total-voltage phasor at each position, turned by the time, with its
 // projection on the real axis dropped from its tip and the same height
 // marked on the wave below.
-void phasors(std::string* out, std::complex<double> gamma, double t) {
+void phasors(FigureMarks* out, std::complex<double> gamma, double t, const Rows& rows) {
     const std::complex<double> turn = std::polar(1.0, 2.0 * PI * t);
+    const double row = rows.phasor;
     for (int k = 0; k <= 8; ++k) {
         const std::complex<double> v = line_wave(gamma, k, 0).v_phasor * turn;
         const double x = line_animation_x(k);
         const double tip_x = x + v.real();
-        const double tip_y = PHASOR_Y - v.imag();
-        append_format(*out, "<g id=\"phasor-%d\" stroke=\"%s\" stroke-width=\"3\" fill=\"none\">",
-                      k, colour(RED));
-        append_format(*out, "<line x1=\"%.1f\" y1=\"%.1f\" x2=\"%.2f\" y2=\"%.2f\"/>", x, PHASOR_Y,
-                      tip_x, tip_y);
+        const double tip_y = row - v.imag();
+        const std::string name = "phasor-" + std::to_string(k);
+        line(out, x, row, tip_x, tip_y, LIGHT_RED, 3);
+        out->back().id = name;
         const double length = std::abs(v);
         if (length > 0.5) {
             const double barb = length / 10 + 1 < 2 ? 2 : length / 10 + 1;
             const double angle = std::arg(v);
             const std::complex<double> b1 = std::polar(barb, angle + 150 * DEGREE);
             const std::complex<double> b2 = std::polar(barb, angle - 150 * DEGREE);
-            append_format(*out, "<polyline points=\"%.2f,%.2f %.2f,%.2f %.2f,%.2f\"/>",
-                          tip_x + b1.real(), tip_y - b1.imag(), tip_x, tip_y, tip_x + b2.real(),
-                          tip_y - b2.imag());
+            out->push_back(mark(FigureMark::Kind::POLYLINE, LIGHT_RED, 3,
+                                {tip_x + b1.real(), tip_y - b1.imag(), tip_x, tip_y,
+                                 tip_x + b2.real(), tip_y - b2.imag()}));
+            out->back().id = name + "-barbs";
         }
-        append_format(*out,
-                      "<line x1=\"%.2f\" y1=\"%.2f\" x2=\"%.2f\" y2=\"%.1f\" stroke-width=\"1\" "
-                      "stroke-dasharray=\"2 2\"/></g>\n",
-                      tip_x, tip_y, tip_x, PHASOR_Y);
-        append_format(*out, "<circle cx=\"%.2f\" cy=\"%.1f\" r=\"2.5\" fill=\"%s\"/>", tip_x,
-                      PHASOR_Y, colour(RED));
-        append_format(*out,
-                      "<circle id=\"height-%d\" cx=\"%.1f\" cy=\"%.2f\" r=\"2.5\" fill=\"%s\"/>\n",
-                      k, x, line_animation_voltage_y(v.real()), colour(RED));
+        line(out, tip_x, tip_y, tip_x, row, LIGHT_RED, 1, 2);
+        out->push_back(mark(FigureMark::Kind::DOT, LIGHT_RED, 2.5, {tip_x, row}));
+        out->push_back(mark(FigureMark::Kind::DOT, LIGHT_RED, 2.5, {x, rows.axis[0] - v.real()}));
+        out->back().id = "height-" + std::to_string(k);
     }
 }
 
-void scale(std::string* out, double y) {
+// The eighth-wavelength scale: "1/8" between each two positions, with arrows
+// to both, clear of the text.
+void scale(FigureMarks* out, double y, double font_size) {
+    const double inner = std::max(12.0, text_width("1/8", font_size) / 2 + 2);
+    const double outer = EIGHTH / 2 - 3;
+    const double arrow_y = y - font_size / 3;
     for (int k = 0; k < 8; ++k) {
         const double x = line_animation_x(k + 0.5);
         text(out, x, y, "middle", LIGHT_GREY, "1/8");
-        line(out, x - 12, y - 4, x - 27, y - 4, LIGHT_GREY, 1, "");
-        line(out, x + 12, y - 4, x + 27, y - 4, LIGHT_GREY, 1, "");
-        append_format(*out,
-                      "<path d=\"M%.1f %.1fl3 -2M%.1f %.1fl3 2M%.1f %.1fl-3 -2M%.1f %.1fl-3 2\" "
-                      "stroke=\"%s\"/>\n",
-                      x - 27, y - 4, x - 27, y - 4, x + 27, y - 4, x + 27, y - 4,
-                      colour(LIGHT_GREY));
+        for (const double side : {-1.0, 1.0}) {
+            const double tip = x + side * outer;
+            line(out, x + side * inner, arrow_y, tip, arrow_y, LIGHT_GREY, 1);
+            out->push_back(
+                mark(FigureMark::Kind::POLYLINE, LIGHT_GREY, 1,
+                     {tip - side * 3, arrow_y - 2, tip, arrow_y, tip - side * 3, arrow_y + 2}));
+        }
+    }
+}
+
+void append_number(std::string* out, double v) {
+    append_format(*out, "%.2f", std::abs(v) < 0.005 ? 0.0 : v);
+}
+
+void append_points(std::string* out, const std::vector<double>& points) {
+    for (std::size_t i = 0; i + 1 < points.size(); i += 2) {
+        if (i > 0) {
+            out->push_back(' ');
+        }
+        append_number(out, points[i]);
+        out->push_back(',');
+        append_number(out, points[i + 1]);
+    }
+}
+
+void append_escaped(std::string* out, const std::string& words) {
+    for (const char c : words) {
+        if (c == '<') {
+            out->append("&lt;");
+        } else if (c == '&') {
+            out->append("&amp;");
+        } else {
+            out->push_back(c);
+        }
     }
 }
 
@@ -251,66 +337,126 @@ LineWaveSample line_wave(std::complex<double> gamma, double position, double t) 
 }
 
 int line_animation_height(const LineAnimationLayout& layout) {
-    return static_cast<int>(VOLTAGE_Y + (layout.current ? CURRENT_OFFSET : 0.0) + SCALE_BELOW + 8);
+    return static_cast<int>(rows_of(layout).height);
+}
+
+int line_animation_background_colour() {
+    return BLACK;
 }
 
 double line_animation_x(double position) {
     return FIRST_X + EIGHTH * position;
 }
-double line_animation_voltage_y(double height) {
-    return VOLTAGE_Y - height;
+double line_animation_voltage_y(double height, const LineAnimationLayout& layout) {
+    return rows_of(layout).axis[0] - height;
 }
-double line_animation_current_offset() {
-    return CURRENT_OFFSET;
+double line_animation_current_offset(const LineAnimationLayout& layout) {
+    const Rows rows = rows_of(layout);
+    return rows.axis[1] - rows.axis[0];
+}
+double line_animation_phasor_y(const LineAnimationLayout& layout) {
+    return rows_of(layout).phasor;
 }
 
-std::string line_animation_background(std::complex<double> gamma,
-                                      const LineAnimationLayout& layout) {
-    const int height = line_animation_height(layout);
-    std::string out;
-    out.reserve(layout.current ? 12000 : 7000);
-    append_format(out,
-                  "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%d\" height=\"%d\" "
-                  "viewBox=\"0 0 %d %d\" font-family=\"sans-serif\" font-size=\"12\"%s>\n",
-                  LINE_ANIMATION_WIDTH, height, LINE_ANIMATION_WIDTH, height,
-                  layout.antialias ? "" : " shape-rendering=\"crispEdges\"");
-    append_format(out, "<rect width=\"100%%\" height=\"100%%\" fill=\"%s\"/>\n", colour(BLACK));
+const char* figure_colour(int colour_number) {
+    static char text[16][8];
+    const int n = colour_number & 15;
+    if (text[n][0] == 0) {
+        std::uint8_t rgb[3];
+        palette_rgb(STARTUP_PALETTE[n], rgb);
+        std::snprintf(text[n], sizeof text[n], "#%02x%02x%02x", rgb[0], rgb[1], rgb[2]);
+    }
+    return text[n];
+}
+
+FigureMarks line_animation_still_marks(std::complex<double> gamma,
+                                       const LineAnimationLayout& layout) {
+    const Rows rows = rows_of(layout);
+    FigureMarks out;
+    out.reserve(80);
     for (int k = 0; k <= 8; ++k) {
         const double x = line_animation_x(k);
-        line(&out, x, 20, x, height - 8, DARK_GREY, 1, " stroke-dasharray=\"2 2\"");
+        line(&out, x, rows.numbers + 6, x, rows.height - 8, LIGHT_GREY, 1, 2);
         const char number[2] = {static_cast<char>('0' + k), 0};
-        text(&out, x, 14, "middle", LIGHT_GREY, number);
+        text(&out, x, rows.numbers, "middle", LIGHT_GREY, number);
     }
-    text(&out, 5, 14, "start", WHITE, "Generator");
-    text(&out, LINE_ANIMATION_WIDTH - 5, 14, "end", WHITE, "Load");
-    band_background(&out, gamma, false);
+    text(&out, 5, rows.header, "start", WHITE, "Generator");
+    text(&out, LINE_ANIMATION_WIDTH - 5, rows.header, "end", WHITE, "Load");
+    band_still(&out, gamma, false, rows, layout);
     if (layout.current) {
-        band_background(&out, gamma, true);
+        band_still(&out, gamma, true, rows, layout);
     }
-    line(&out, FIRST_X, PHASOR_Y, line_animation_x(8), PHASOR_Y, LIGHT_GREY, 3,
-         " stroke-dasharray=\"1 1\"");
-    text(&out, 5, PHASOR_Y + 4, "start", WHITE, "V total");
-    scale(&out, height - 10);
-    out.append("</svg>\n");
+    line(&out, FIRST_X, rows.phasor, line_animation_x(8), rows.phasor, LIGHT_GREY, 3, 1);
+    if (layout.stacked) {
+        text(&out, 5, rows.phasor_legend, "start", WHITE, "V total");
+    } else {
+        text(&out, 5, rows.phasor + 4, "start", WHITE, "V total");
+    }
+    scale(&out, rows.scale, layout.font_size);
     return out;
 }
 
-std::string line_animation_moving(std::complex<double> gamma, double t,
-                                  const LineAnimationLayout& layout) {
-    std::string out;
-    out.reserve(layout.current ? 14000 : 8000);
-    band_waves(&out, gamma, t, false);
+FigureMarks line_animation_moving_marks(std::complex<double> gamma, double t,
+                                        const LineAnimationLayout& layout) {
+    const Rows rows = rows_of(layout);
+    FigureMarks out;
+    out.reserve(64);
+    band_waves(&out, gamma, t, false, rows.axis[0]);
     if (layout.current) {
-        band_waves(&out, gamma, t, true);
+        band_waves(&out, gamma, t, true, rows.axis[1]);
     }
-    phasors(&out, gamma, t);
+    phasors(&out, gamma, t, rows);
     return out;
+}
+
+void append_marks_svg(std::string* out, const FigureMarks& marks) {
+    for (const FigureMark& m : marks) {
+        const std::string id = m.id.empty() ? "" : " id=\"" + m.id + "\"";
+        const char* colour = figure_colour(m.colour);
+        switch (m.kind) {
+        case FigureMark::Kind::TEXT:
+            append_format(*out, "<text%s x=\"%.1f\" y=\"%.1f\" text-anchor=\"%s\" fill=\"%s\">",
+                          id.c_str(), m.points[0], m.points[1], m.anchor, colour);
+            append_escaped(out, m.text);
+            out->append("</text>\n");
+            continue;
+        case FigureMark::Kind::DOT:
+            append_format(*out, "<circle%s cx=\"%.2f\" cy=\"%.2f\" r=\"%g\" fill=\"%s\"/>\n",
+                          id.c_str(), m.points[0], m.points[1], m.width, colour);
+            continue;
+        case FigureMark::Kind::LINE:
+            append_format(*out, "<line%s x1=\"%.2f\" y1=\"%.2f\" x2=\"%.2f\" y2=\"%.2f\"",
+                          id.c_str(), m.points[0], m.points[1], m.points[2], m.points[3]);
+            break;
+        case FigureMark::Kind::POLYLINE:
+            append_format(*out, "<polyline%s fill=\"none\" points=\"", id.c_str());
+            append_points(out, m.points);
+            out->push_back('"');
+            break;
+        }
+        append_format(*out, " stroke=\"%s\" stroke-width=\"%g\"", colour, m.width);
+        if (m.dash > 0) {
+            append_format(*out, " stroke-dasharray=\"%g %g\"", m.dash, m.dash);
+        }
+        out->append("/>\n");
+    }
 }
 
 std::string line_animation_svg(std::complex<double> gamma, double t,
                                const LineAnimationLayout& layout) {
-    std::string out = line_animation_background(gamma, layout);
-    out.insert(out.size() - std::strlen("</svg>\n"), line_animation_moving(gamma, t, layout));
+    const int height = line_animation_height(layout);
+    std::string out;
+    out.reserve(layout.current ? 26000 : 15000);
+    append_format(out,
+                  "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%d\" height=\"%d\" "
+                  "viewBox=\"0 0 %d %d\" font-family=\"sans-serif\" font-size=\"%g\"%s>\n",
+                  LINE_ANIMATION_WIDTH, height, LINE_ANIMATION_WIDTH, height, layout.font_size,
+                  layout.antialias ? "" : " shape-rendering=\"crispEdges\"");
+    append_format(out, "<rect width=\"100%%\" height=\"100%%\" fill=\"%s\"/>\n",
+                  figure_colour(line_animation_background_colour()));
+    append_marks_svg(&out, line_animation_still_marks(gamma, layout));
+    append_marks_svg(&out, line_animation_moving_marks(gamma, t, layout));
+    out.append("</svg>\n");
     return out;
 }
 

@@ -10,7 +10,7 @@ namespace vantorel {
 namespace {
 
 constexpr double GRID_VALUES[] = {0.2, 0.5, 1.0, 2.0, 5.0}; // r and |x| of the drawn circles
-constexpr const char* GRID_COLOUR = "#a7b0ba";
+constexpr const char* GRID_COLOUR = "#6b7580"; // 4.7:1 on the white, as every line and text
 constexpr const char* RIM_COLOUR = "#2b2f33";
 constexpr const char* TEXT_COLOUR = "#2b2f33";
 constexpr const char* POINT_COLOUR = "#c62828";

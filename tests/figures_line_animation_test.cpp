@@ -8,9 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <complex>
 #include <cstdint>
+#include <cstdio>
 #include <regex>
 #include <string>
 #include <vector>
@@ -174,56 +176,167 @@ TEST(LineAnimationTest, OpenAndShortHaveNodesAQuarterWaveApart) {
     }
 }
 
-// Numbers from an attribute list: the frame must draw what line_wave says.
-std::vector<double> numbers(const std::string& text) {
-    std::vector<double> out;
-    static const std::regex number("-?[0-9]+(\\.[0-9]+)?");
-    for (auto it = std::sregex_iterator(text.begin(), text.end(), number);
-         it != std::sregex_iterator(); ++it) {
-        out.push_back(std::stod(it->str()));
+const FigureMark* find_mark(const FigureMarks& marks, const std::string& id) {
+    for (const FigureMark& m : marks) {
+        if (m.id == id) {
+            return &m;
+        }
     }
-    return out;
+    return nullptr;
 }
 
+// The marks of a frame draw what line_wave says, in both layouts.
 TEST(LineAnimationTest, FrameDrawsTheNumbers) {
     const std::complex<double> gamma = analyse(LINES[3]);
-    for (double t : {0.0, 0.375}) {
-        SCOPED_TRACE(t);
-        const LineAnimationLayout layout{};
-        const std::string svg = line_animation_svg(gamma, t, layout);
-        std::smatch m;
-        ASSERT_TRUE(
-            std::regex_search(svg, m, std::regex("id=\"v-total\"[^>]*points=\"([^\"]*)\"")));
-        const std::vector<double> points = numbers(m[1].str());
-        ASSERT_EQ(points.size() % 2, 0u);
-        for (int k = 0; k < LINE_POSITIONS; ++k) {
-            const double x = line_animation_x(k);
-            const double y = line_animation_voltage_y(line_wave(gamma, k, t).v_total);
-            bool found = false;
-            for (std::size_t i = 0; i < points.size(); i += 2) {
-                if (std::abs(points[i] - x) < 0.05) {
-                    EXPECT_NEAR(points[i + 1], y, 0.01) << k;
-                    found = true;
+    LineAnimationLayout stacked{};
+    stacked.font_size = 20.5;
+    stacked.stacked = true;
+    for (const LineAnimationLayout& layout : {LineAnimationLayout{}, stacked}) {
+        for (double t : {0.0, 0.375}) {
+            SCOPED_TRACE(testing::Message() << "t " << t << " stacked " << layout.stacked);
+            const FigureMarks moving = line_animation_moving_marks(gamma, t, layout);
+            const FigureMark* total = find_mark(moving, "v-total");
+            ASSERT_NE(total, nullptr);
+            const FigureMark* current = find_mark(moving, "i-total");
+            ASSERT_NE(current, nullptr);
+            for (int k = 0; k < LINE_POSITIONS; ++k) {
+                const LineWaveSample s = line_wave(gamma, k, t);
+                const double x = line_animation_x(k);
+                const double y = line_animation_voltage_y(s.v_total, layout);
+                int found = 0;
+                for (std::size_t i = 0; i < total->points.size(); i += 2) {
+                    if (std::abs(total->points[i] - x) < 1e-9) {
+                        EXPECT_NEAR(total->points[i + 1], y, 1e-9) << k;
+                        EXPECT_NEAR(
+                            current->points[i + 1],
+                            y + s.v_total - s.i_total + line_animation_current_offset(layout), 1e-9)
+                            << k;
+                        ++found;
+                    }
                 }
+                EXPECT_EQ(found, 1) << k;
+                // The phasor's tip: its real part is the wave's height there.
+                const FigureMark* shaft = find_mark(moving, "phasor-" + std::to_string(k));
+                ASSERT_NE(shaft, nullptr) << k;
+                EXPECT_NEAR(shaft->points[0], x, 1e-9);
+                EXPECT_NEAR(shaft->points[1], line_animation_phasor_y(layout), 1e-9);
+                EXPECT_NEAR(shaft->points[2] - shaft->points[0], s.v_total, 1e-9) << k;
+                EXPECT_NEAR(line_animation_voltage_y(shaft->points[2] - shaft->points[0], layout),
+                            y, 1e-9);
             }
-            EXPECT_TRUE(found) << k;
-            // The phasor's tip: its real part is the wave's height there.
-            const std::string id = "id=\"phasor-" + std::to_string(k) +
-                                   "\"[^>]*><line x1=\"([^\"]*)\" y1=\"[^\"]*\" x2=\"([^\"]*)\"";
-            ASSERT_TRUE(std::regex_search(svg, m, std::regex(id))) << k;
-            const std::vector<double> shaft = {std::stod(m[1].str()), 0, std::stod(m[2].str())};
-            EXPECT_NEAR(shaft[2] - shaft[0], line_wave(gamma, k, t).v_total, 0.01) << k;
-            EXPECT_NEAR(line_animation_voltage_y(shaft[2] - shaft[0]), y, 0.02) << k;
         }
-        EXPECT_NE(svg.find("height=\"" + std::to_string(line_animation_height(layout)) + "\""),
-                  std::string::npos);
-        EXPECT_NE(svg.find("id=\"i-total\""), std::string::npos);
     }
+    // The SVG is written from the same marks, at the layout's size.
+    const std::string svg = line_animation_svg(gamma, 0.375, LineAnimationLayout{});
+    std::smatch m;
+    ASSERT_TRUE(
+        std::regex_search(svg, m, std::regex("id=\"v-total\" fill=\"none\" points=\"([^\"]*)\"")));
+    const FigureMarks moving = line_animation_moving_marks(gamma, 0.375, LineAnimationLayout{});
+    const FigureMark* total = find_mark(moving, "v-total");
+    ASSERT_NE(total, nullptr);
+    std::string points;
+    for (std::size_t i = 0; i < total->points.size(); i += 2) {
+        char pair[48];
+        std::snprintf(pair, sizeof pair, "%s%.2f,%.2f", i == 0 ? "" : " ", total->points[i],
+                      total->points[i + 1]);
+        points += pair;
+    }
+    EXPECT_EQ(m[1].str(), points);
+    EXPECT_NE(
+        svg.find("height=\"" + std::to_string(line_animation_height(LineAnimationLayout{})) + "\""),
+        std::string::npos);
+    EXPECT_NE(
+        svg.find("<text x=\"5.0\" y=\"272.0\" text-anchor=\"start\" fill=\"#ff5555\">VSWR</text>"),
+        std::string::npos);
     LineAnimationLayout voltage_only{};
     voltage_only.current = false;
-    const std::string svg = line_animation_svg(gamma, 0, voltage_only);
-    EXPECT_EQ(svg.find("id=\"i-total\""), std::string::npos);
+    EXPECT_EQ(line_animation_svg(gamma, 0, voltage_only).find("id=\"i-total\""), std::string::npos);
     EXPECT_LT(line_animation_height(voltage_only), line_animation_height(LineAnimationLayout{}));
+    EXPECT_GT(line_animation_height(stacked), line_animation_height(LineAnimationLayout{}));
+}
+
+// Relative luminance and contrast as WCAG 2 defines them.
+double luminance(const char* hex) {
+    double sum = 0;
+    const double weights[3] = {0.2126, 0.7152, 0.0722};
+    for (int i = 0; i < 3; ++i) {
+        const double c = std::stoi(std::string(hex + 1 + 2 * i, 2), nullptr, 16) / 255.0;
+        sum += weights[i] * (c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4));
+    }
+    return sum;
+}
+
+TEST(LineAnimationTest, EveryMarkStandsOutFromTheBackground) {
+    const double back = luminance(figure_colour(line_animation_background_colour()));
+    LineAnimationLayout stacked{};
+    stacked.stacked = true;
+    for (const LineAnimationLayout& layout : {LineAnimationLayout{}, stacked}) {
+        for (const Line& line : LINES) {
+            const std::complex<double> gamma = analyse(line);
+            FigureMarks marks = line_animation_still_marks(gamma, layout);
+            const FigureMarks moving = line_animation_moving_marks(gamma, 0.3, layout);
+            marks.insert(marks.end(), moving.begin(), moving.end());
+            for (const FigureMark& m : marks) {
+                const double l = luminance(figure_colour(m.colour));
+                EXPECT_GE((std::max(l, back) + 0.05) / (std::min(l, back) + 0.05), 4.5)
+                    << m.id << m.text << " colour " << m.colour;
+            }
+        }
+    }
+}
+
+// Stacked for large text: every text inside the figure, none over another
+// (at an average width of a sans-serif face; the page test measures the
+// real ones), and every mark between the top and bottom.
+TEST(LineAnimationTest, StackedLayoutKeepsLargeTextApart) {
+    const std::complex<double> gamma = analyse(LINES[1]);
+    for (double font : {16.0, 20.5, 23.0}) {
+        SCOPED_TRACE(font);
+        LineAnimationLayout layout{};
+        layout.stacked = true;
+        layout.font_size = font;
+        const double height = line_animation_height(layout);
+        FigureMarks marks = line_animation_still_marks(gamma, layout);
+        struct Box {
+            double x0, y0, x1, y1;
+            std::string text;
+        };
+        std::vector<Box> boxes;
+        for (const FigureMark& m : marks) {
+            for (std::size_t i = 1; i < m.points.size(); i += 2) {
+                EXPECT_GE(m.points[i], 0);
+                EXPECT_LE(m.points[i], height);
+            }
+            if (m.kind != FigureMark::Kind::TEXT) {
+                continue;
+            }
+            const double w = 0.6 * font * static_cast<double>(m.text.size());
+            const double x = m.points[0];
+            const double x0 = std::string(m.anchor) == "start"    ? x
+                              : std::string(m.anchor) == "middle" ? x - w / 2
+                                                                  : x - w;
+            boxes.push_back(
+                {x0, m.points[1] - 0.8 * font, x0 + w, m.points[1] + 0.2 * font, m.text});
+        }
+        for (std::size_t i = 0; i < boxes.size(); ++i) {
+            EXPECT_GE(boxes[i].x0, 0) << boxes[i].text;
+            EXPECT_LE(boxes[i].x1, LINE_ANIMATION_WIDTH) << boxes[i].text;
+            for (std::size_t j = i + 1; j < boxes.size(); ++j) {
+                const bool apart = boxes[i].x1 <= boxes[j].x0 || boxes[j].x1 <= boxes[i].x0 ||
+                                   boxes[i].y1 <= boxes[j].y0 || boxes[j].y1 <= boxes[i].y0;
+                EXPECT_TRUE(apart) << boxes[i].text << " meets " << boxes[j].text;
+            }
+        }
+        // The waves and phasors of a total reflection stay inside the figure.
+        for (double t : {0.0, 0.125, 0.25}) {
+            for (const FigureMark& m : line_animation_moving_marks(gamma, t, layout)) {
+                for (std::size_t i = 1; i < m.points.size(); i += 2) {
+                    EXPECT_GE(m.points[i], 0) << m.id;
+                    EXPECT_LE(m.points[i], height) << m.id;
+                }
+            }
+        }
+    }
 }
 
 } // namespace

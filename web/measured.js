@@ -14,13 +14,7 @@
 
   function loadModule() {
     if (module === null) {
-      module = new Promise((resolve, reject) => {
-        const script = document.createElement("script");
-        script.src = "measured-line.js";
-        script.onload = () => window.vantorelMeasured().then(resolve, reject);
-        script.onerror = () => reject(new Error("measured-line.js did not load"));
-        document.head.appendChild(script);
-      });
+      module = window.vantorelPage.loadScript("measured-line.js").then(() => window.vantorelMeasured());
     }
     return module;
   }

@@ -230,9 +230,14 @@
     restartButton.focus();
   }
 
+  function tellEnd() {
+    for (const listener of endListeners) listener();
+  }
+
   function ended(status) {
     if (state === "ended" || state === "failed") return;
     setState("ended");
+    tellEnd();
     document.body.dataset.exitStatus = String(status);
     const message = printed.join(" ");
     if (status === 0) {
@@ -246,6 +251,7 @@
   function failed(what) {
     if (state === "ended" || state === "failed") return;
     setState("failed");
+    tellEnd();
     say("Vantorel stopped with an error: " + what);
     offerRestart();
   }
@@ -275,6 +281,8 @@
 
   const narrationListeners = [];
   const putListeners = [];
+  const endListeners = [];
+  const scripts = new Map();
   const page = {
     canvas,
     // The values of a narration's stage and kind (platform/narration.h, platform/host.h).
@@ -305,6 +313,26 @@
     // fn(x, y, w, h) after each rectangle of the picture is put on the canvas.
     onPut(fn) {
       putListeners.push(fn);
+    },
+    // fn() once the program has ended or stopped.
+    onEnd(fn) {
+      endListeners.push(fn);
+    },
+    // Loads a script of the site once, when first needed: a promise.
+    loadScript(src) {
+      if (!scripts.has(src)) {
+        scripts.set(
+          src,
+          new Promise((resolve, reject) => {
+            const script = document.createElement("script");
+            script.src = src;
+            script.onload = resolve;
+            script.onerror = () => reject(new Error(src + " did not load"));
+            document.head.appendChild(script);
+          })
+        );
+      }
+      return scripts.get(src);
     },
   };
   window.vantorelPage = page;

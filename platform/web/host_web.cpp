@@ -13,7 +13,6 @@
 #include "platform/palette_rgb.h"
 #include "platform/screen_state.h"
 #include "platform/shown_picture.h"
-#include "platform/web/line_animation_frames.h"
 #include "platform/web/panel_data.h"
 
 #include <emscripten.h>
@@ -325,7 +324,6 @@ namespace {
 // time_us (waking early for a key), or only for a turn when that time has
 // already come.
 void yield_until(std::int64_t time_us) {
-    animation_pump();
     present();
     std::int64_t left = std::max<std::int64_t>(0, time_us - browser_now_us());
     page_sleep(static_cast<double>(left) / 1000.0);
@@ -372,8 +370,6 @@ void host_tone(unsigned hertz) {
 
 void host_narrate(const Narration& what) {
     panel_narrate(what);
-    if (what.kind == NARRATE_STAGE)
-        animation_on_stage(what.stage);
 }
 
 void host_beep(unsigned hertz, unsigned milliseconds) {

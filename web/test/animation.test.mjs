@@ -1,11 +1,15 @@
 // The line in motion under the canvas and the panel's "I measured..." form:
-// the view plays, pauses, steps and asks for no animation frame while paused
-// or hidden; with reduced motion it starts paused; the form opens result
-// screen 1 of the measured line, equal to the headless host's.
+// the view plays, pauses, steps and asks for no animation frame while paused,
+// hidden or out of view; it shows nothing moving until a whole period is
+// there, pauses at the closing screen and goes at the end; with reduced
+// motion it starts paused; its text keeps its size on a phone and every
+// figure's text and lines their contrast; the form opens result screen 1 of
+// the measured line, equal to the headless host's.
 import { after, before, describe, test } from "node:test";
 import assert from "node:assert/strict";
 
 import {
+  PHONE,
   SITE,
   STAGE,
   expectScreen,
@@ -35,6 +39,7 @@ after(async () => {
 });
 
 // Counts the animation frames the page asks for, and lets a test hide it.
+// Records when the program first showed a result screen.
 function countFrames() {
   window.__frames = 0;
   const request = window.requestAnimationFrame.bind(window);
@@ -52,26 +57,32 @@ function countFrames() {
     hidden = on;
     document.dispatchEvent(new Event("visibilitychange"));
   };
-}
-
-async function openLine(options) {
-  const opened = await openPage(browser, null, options);
-  await opened.page.addInitScript(countFrames);
-  await opened.page.goto(`${server.url}?z0=50&load=100+j50`, { waitUntil: "commit" });
-  await waitForStage(opened.page, STAGE.result, 1);
-  await opened.page.waitForFunction(
-    () => {
-      const s = window.vantorelAnimation.state();
-      return s.count > 0 && s.received === s.count;
-    },
-    undefined,
-    { polling: 50, timeout: FRAMES_WAIT_MS }
-  );
-  return opened;
+  document.addEventListener("DOMContentLoaded", () => {
+    new MutationObserver(() => {
+      if (window.__resultAt === undefined && document.body.dataset.stage === "4") window.__resultAt = performance.now();
+    }).observe(document.body, { attributes: true, attributeFilter: ["data-stage"] });
+  });
 }
 
 const state = (page) => page.evaluate(() => window.vantorelAnimation.state());
 const framesAsked = (page) => page.evaluate(() => window.__frames);
+
+async function waitForShown(page) {
+  await page.waitForFunction(() => window.vantorelAnimation.state().frame >= 0, undefined, {
+    polling: 50,
+    timeout: FRAMES_WAIT_MS,
+  });
+}
+
+async function openLine(options, query = "z0=50&load=100+j50") {
+  const opened = await openPage(browser, null, options);
+  await opened.page.addInitScript(countFrames);
+  await opened.page.goto(`${server.url}?${query}`, { waitUntil: "commit" });
+  await waitForStage(opened.page, STAGE.result);
+  await waitForShown(opened.page);
+  await opened.page.locator("#animation-figure").scrollIntoViewIfNeeded();
+  return opened;
+}
 
 // Frames asked for and the frames shown over a short while.
 async function watch(page) {
@@ -85,12 +96,37 @@ async function watch(page) {
   return { asked: (await framesAsked(page)) - before, shown: seen.size };
 }
 
+// Waits until the figure asks for animation frames, or asks for none.
+async function waitForMoving(page, on) {
+  await page.waitForFunction((want) => window.vantorelAnimation.state().requested === want, on, {
+    polling: 50,
+    timeout: FRAMES_WAIT_MS,
+  });
+}
+
+// WCAG 2's contrast of two "#rrggbb" or [r, g, b] colours, in the page.
+function contrastHelpers() {
+  const channels = (c) =>
+    Array.isArray(c) ? c : [1, 3, 5].map((i) => parseInt(c.slice(i, i + 2), 16));
+  const luminance = (c) => {
+    const [r, g, b] = channels(c).map((v) => {
+      const s = v / 255;
+      return s <= 0.04045 ? s / 12.92 : ((s + 0.055) / 1.055) ** 2.4;
+    });
+    return 0.2126 * r + 0.7152 * g + 0.0722 * b;
+  };
+  window.__contrast = (a, b) => {
+    const [hi, lo] = [luminance(a), luminance(b)].sort((x, y) => y - x);
+    return (hi + 0.05) / (lo + 0.05);
+  };
+}
+
 describe("the line in motion", () => {
-  test("plays, pauses, steps, and asks for no frame while paused or hidden", async () => {
+  test("plays, pauses, steps, and asks for no frame while paused, hidden or out of view", async () => {
     const { context, page, errors } = await openLine();
     assert.equal(await page.locator("#animation").isVisible(), true);
     assert.equal((await state(page)).count, 48);
-    assert.equal((await state(page)).playing, true);
+    await waitForMoving(page, true);
     let seen = await watch(page);
     assert.ok(seen.asked > 5 && seen.shown > 3, `playing: ${JSON.stringify(seen)}`);
 
@@ -107,25 +143,26 @@ describe("the line in motion", () => {
     assert.equal((await state(page)).playing, false);
     // The wave shown is the program's own total voltage turned by the frame's
     // time: its height at each position is Re{V total e^(j 2 pi f / 48)}, with
-    // V total from the analysis the panel holds (position k at x = 110 + 60 k,
-    // the axis at y = 222).
-    const drawn = await page.evaluate(() => {
-      const points = document.querySelector("#animation-moving #v-total").getAttribute("points");
-      return {
-        frame: window.vantorelAnimation.state().frame,
-        points: points.split(" ").map((p) => p.split(",").map(Number)),
-        vTotal: window.vantorelPanel.current().analysis.rows.v_total,
-      };
-    });
+    // V total from the analysis the panel holds, at the figure's x of the
+    // position and its voltage axis.
+    const drawn = await page.evaluate(() => ({
+      frame: window.vantorelAnimation.state().frame,
+      marks: window.vantorelAnimation.marks(),
+      vTotal: window.vantorelPanel.current().analysis.rows.v_total,
+    }));
+    const points = drawn.marks.frame.find((m) => m.id === "v-total").p;
     for (let k = 0; k < 9; k++) {
       const [magnitude, angle] = drawn.vTotal[k];
       const height = magnitude * Math.cos(((angle + (360 * drawn.frame) / 48) * Math.PI) / 180);
-      const point = drawn.points.find(([x]) => x === 110 + 60 * k);
-      assert.ok(Math.abs(point[1] - (222 - height)) < 0.01, `position ${k}: ${point[1]} against ${222 - height}`);
+      const at = points.findIndex((v, i) => i % 2 === 0 && v === drawn.marks.x[k]);
+      assert.ok(at >= 0, `position ${k} is among the points`);
+      const y = drawn.marks.voltage_y - height;
+      assert.ok(Math.abs(points[at + 1] - y) < 0.02, `position ${k}: ${points[at + 1]} against ${y}`);
     }
     // The shown frame is the figure's moving part: nine phasors over the waves.
-    assert.equal(await page.locator("#animation-moving [id^=phasor-]").count(), 9);
-    assert.equal(await page.locator("#animation-moving #v-reflected").count(), 1);
+    const ids = drawn.marks.frame.map((m) => m.id);
+    assert.equal(ids.filter((id) => /^phasor-\d$/.test(id ?? "")).length, 9);
+    assert.ok(ids.includes("v-reflected"));
 
     await page.click("#animation-play");
     await page.selectOption("#animation-speed", "2");
@@ -139,6 +176,17 @@ describe("the line in motion", () => {
     await page.evaluate(() => window.__setHidden(false));
     seen = await watch(page);
     assert.ok(seen.asked > 5, `visible again: ${JSON.stringify(seen)}`);
+
+    // Scrolled out of view, it asks for no frame; back in view, it plays on.
+    await page.evaluate(() => {
+      document.body.style.paddingBottom = "3000px";
+      window.scrollTo(0, document.body.scrollHeight);
+    });
+    await waitForMoving(page, false);
+    seen = await watch(page);
+    assert.equal(seen.asked, 0, "out of view: no animation frame asked for");
+    await page.locator("#animation-figure").scrollIntoViewIfNeeded();
+    await waitForMoving(page, true);
 
     // Back at the questions the line is gone, and so is the view.
     await page.focus("#screen");
@@ -156,6 +204,34 @@ describe("the line in motion", () => {
     await context.close();
   });
 
+  test("shows a whole period from its first frame, pauses at the closing screen and goes at the end", async () => {
+    // A link straight to screen 4: the program pages through screens 1 to 3 at once.
+    const { context, page, errors } = await openLine(undefined, "z0=50&load=100+j50&screen=4");
+    await waitForStage(page, STAGE.result, 4);
+    let s = await state(page);
+    assert.deepEqual(s.firstShown.available, 48, "every frame was there when the first was shown");
+    assert.equal(s.received, 48);
+    const delay = await page.evaluate(() => window.vantorelAnimation.state().firstShown.at - window.__resultAt);
+    console.log(`first frame ${Number.isFinite(delay) ? delay.toFixed(0) + " ms" : "shown"} after the first result screen`);
+    await waitForMoving(page, true);
+    await page.focus("#screen");
+    await page.keyboard.press("Space");
+    await waitForStage(page, STAGE.closing);
+    await waitForMoving(page, false);
+    s = await state(page);
+    assert.equal(s.closing, true);
+    assert.equal(s.received, 48, "the whole period stays");
+    assert.deepEqual(await watch(page), { asked: 0, shown: 1 });
+    assert.equal(await page.locator("#animation").isVisible(), true);
+    // Any other key ends the program, and the figure goes with it.
+    await page.keyboard.press("n");
+    await page.waitForFunction(() => document.body.dataset.state === "ended", undefined, { timeout: 5000 });
+    await page.waitForFunction(() => document.getElementById("animation").hidden, undefined, { timeout: 5000 });
+    assert.deepEqual(await watch(page), { asked: 0, shown: 1 });
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
+
   test("starts paused where the browser asks for reduced motion", async () => {
     const { context, page, errors } = await openLine({ viewport: { width: 1280, height: 800 }, reducedMotion: "reduce" });
     assert.equal((await state(page)).playing, false);
@@ -165,6 +241,111 @@ describe("the line in motion", () => {
     assert.equal(await framesAsked(page), 0);
     await page.click("#animation-play");
     assert.ok((await watch(page)).asked > 5);
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
+
+  // Every text at least 11 CSS px at a phone's width, measured by the canvas
+  // as drawn: inside the figure and clear of every other text.
+  for (const width of [390, 360]) {
+    test(`its text stays 11 CSS px or more, apart and inside, at ${width} px`, async () => {
+      const { context, page, errors } = await openLine({ ...PHONE, viewport: { width, height: 800 } });
+      const found = await page.evaluate(() => {
+        const marks = window.vantorelAnimation.marks();
+        const canvas = document.getElementById("animation-still");
+        const cssWidth = canvas.getBoundingClientRect().width;
+        const context = canvas.getContext("2d");
+        context.save();
+        context.setTransform(1, 0, 0, 1, 0, 0);
+        context.font = `${marks.font}px sans-serif`;
+        const boxes = marks.still
+          .filter((m) => m.k === "t")
+          .map((m) => {
+            const w = context.measureText(m.s);
+            const left = m.a === "start" ? m.p[0] : m.a === "middle" ? m.p[0] - w.width / 2 : m.p[0] - w.width;
+            return { s: m.s, x0: left, x1: left + w.width, y0: m.p[1] - w.actualBoundingBoxAscent, y1: m.p[1] + w.actualBoundingBoxDescent };
+          });
+        context.restore();
+        return { px: (marks.font * cssWidth) / marks.width, boxes, width: marks.width, height: marks.height };
+      });
+      assert.ok(found.px >= 11, `text is ${found.px.toFixed(2)} CSS px`);
+      for (const [i, a] of found.boxes.entries()) {
+        assert.ok(a.x0 >= 0 && a.x1 <= found.width && a.y0 >= 0 && a.y1 <= found.height, `${a.s} is inside`);
+        for (const b of found.boxes.slice(i + 1)) {
+          const apart = a.x1 <= b.x0 || b.x1 <= a.x0 || a.y1 <= b.y0 || b.y1 <= a.y0;
+          assert.ok(apart, `"${a.s}" meets "${b.s}"`);
+        }
+      }
+      assert.deepEqual(errors, []);
+      await context.close();
+    });
+  }
+
+  test("every text and line of the figures stands 4.5:1 against what it is drawn on", async () => {
+    const { context, page, errors } = await openLine({ viewport: { width: 1280, height: 800 }, deviceScaleFactor: 2 });
+    await page.evaluate(contrastHelpers);
+    await page.click("#animation-play");
+    // The line in motion: each text as drawn on the canvas (the pixel inside
+    // its box that stands out most from the background is its colour), and
+    // every line's colour.
+    const line = await page.evaluate(() => {
+      const marks = window.vantorelAnimation.marks();
+      const canvas = document.getElementById("animation-still");
+      const context = canvas.getContext("2d");
+      const scale = canvas.width / marks.width;
+      context.font = `${marks.font}px sans-serif`;
+      const low = [];
+      for (const m of marks.still.filter((x) => x.k === "t")) {
+        const w = context.measureText(m.s).width;
+        const left = m.a === "start" ? m.p[0] : m.a === "middle" ? m.p[0] - w / 2 : m.p[0] - w;
+        const x = Math.floor(left * scale);
+        const y = Math.floor((m.p[1] - marks.font * 0.75) * scale);
+        const data = context.getImageData(x, y, Math.ceil(w * scale), Math.ceil(marks.font * scale)).data;
+        let best = 0;
+        let colour = null;
+        for (let i = 0; i < data.length; i += 4) {
+          const c = window.__contrast([data[i], data[i + 1], data[i + 2]], marks.background);
+          if (c > best) [best, colour] = [c, [data[i], data[i + 1], data[i + 2]]];
+        }
+        const declared = [1, 3, 5].map((i) => parseInt(m.c.slice(i, i + 2), 16));
+        const same = colour !== null && colour.every((v, i) => Math.abs(v - declared[i]) <= 2);
+        if (best < 4.5 || !same) low.push(`${m.s}: ${best.toFixed(2)} in ${colour}, drawn as ${m.c}`);
+      }
+      for (const m of [...marks.still, ...marks.frame]) {
+        const c = window.__contrast(m.c, marks.background);
+        if (c < 4.5) low.push(`${m.id ?? m.k} ${m.c}: ${c.toFixed(2)}`);
+      }
+      return low;
+    });
+    assert.deepEqual(line, []);
+    // The Smith chart as the page shows it: every text's fill and every
+    // line's stroke, as the browser resolves them, against its background.
+    const chart = await page.evaluate(() => {
+      const src = document.querySelector("#panel-chart img").src;
+      const box = document.createElement("div");
+      box.innerHTML = decodeURIComponent(src.slice(src.indexOf(",") + 1));
+      document.body.appendChild(box);
+      const background = box.querySelector("rect").getAttribute("fill");
+      const low = [];
+      const rgb = (text) => text.match(/\d+/g).slice(0, 3).map(Number);
+      for (const element of box.querySelectorAll("svg *")) {
+        const style = getComputedStyle(element);
+        // A text by its fill, a filled mark by its fill (its stroke is a
+        // halo against the lines under it), any other line by its stroke.
+        const tag = element.tagName;
+        if (tag === "g" || tag === "rect" || tag === "title" || tag === "desc") continue;
+        const open = tag === "line" || tag === "polyline" || style.fill === "none";
+        const paints = [tag === "text" || !open ? style.fill : style.stroke];
+        for (const paint of paints) {
+          if (!paint.startsWith("rgb")) continue;
+          const c = window.__contrast(rgb(paint), background);
+          if (c < 4.5) low.push(`${element.tagName}#${element.id} ${paint}: ${c.toFixed(2)}`);
+        }
+      }
+      box.remove();
+      return low;
+    });
+    assert.deepEqual(chart, []);
     assert.deepEqual(errors, []);
     await context.close();
   });
