@@ -54,7 +54,9 @@ TEST(DesktopOptionsTest, HelpAndVersionGoToStandardOutputWithStatusZero) {
     }
     Outcome v = read({"--version"});
     EXPECT_EQ(v.status, 0);
-    EXPECT_TRUE(std::regex_match(v.out, std::regex("vantorel [0-9]+\\.[0-9]+\\.[0-9]+\n")))
+    EXPECT_TRUE(std::regex_match(
+        v.out,
+        std::regex("vantorel [0-9]+\\.[0-9]+\\.[0-9]+\n.*Vantorel authors.*MIT licence.*\n")))
         << v.out;
 }
 
@@ -68,6 +70,11 @@ TEST(DesktopOptionsTest, AFaultIsOneEscapedLineNamingItWithStatusTwo) {
         {{"--bogus"}, "unknown option '--bogus'"},
         {{"-x", "--mute"}, "unknown option '-x'"},
         {{"--mute", "stray"}, "unexpected argument 'stray'"},
+        // Help and version answer only a line that holds nothing else.
+        {{"--version", "stray"}, "unexpected argument 'stray'"},
+        {{"stray", "--version"}, "unexpected argument 'stray'"},
+        {{"--help", "stray"}, "unexpected argument 'stray'"},
+        {{"-h", "--bogus"}, "unknown option '--bogus'"},
         {{"--mute=maybe"}, "--mute"},
         {{"tab\there\x1b[2J\n"}, "'tab\\x09here\\x1b[2J\\x0a'"},
         {{long_word}, "'" + std::string(40, 'w') + "...'"},

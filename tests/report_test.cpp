@@ -413,6 +413,9 @@ TEST(ReportArgs, BadInvocationsNameTheArgumentTheValueAndWhatIsAllowed) {
         {{"-z"}, {"unknown option", "\"-z\""}},
         {{"50"}, {"unexpected argument", "\"50\""}},
         {{"--", "--z0"}, {"unexpected argument", "\"--z0\""}},
+        // Help and version take no argument either.
+        {{"--version", "extra"}, {"unexpected argument", "\"extra\""}},
+        {{"extra", "--help"}, {"unexpected argument", "\"extra\""}},
         {{"--help=yes"}, {"--help", "takes no value", "\"yes\""}},
         {{"--z0", "75", "--load", "bad"}, {"--load", "\"bad\""}},
         // An option never takes another option as its value.
@@ -943,7 +946,8 @@ TEST_F(ReportProgramTest, PrintsToStandardOutputAndExitsZero) {
 
     const RunResult version = run_binary("--version");
     EXPECT_EQ(version.status, 0);
-    EXPECT_EQ(version.out, "vantorel-report 0.1.0\n");
+    EXPECT_EQ(version.out, "vantorel-report 0.1.0\nCopyright 2026 The Vantorel authors. Released "
+                           "under the MIT licence.\n");
     const RunResult help = run_binary("--help");
     EXPECT_EQ(help.status, 0);
     EXPECT_EQ(help.out.rfind("Usage: vantorel-report", 0), 0U);

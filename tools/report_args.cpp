@@ -588,7 +588,7 @@ std::string report_usage() {
 }
 
 std::string report_version() {
-    return std::string(PROGRAM) + " " + VANTOREL_VERSION + "\n";
+    return std::string(PROGRAM) + " " + VANTOREL_VERSION + "\n" + VANTOREL_COPYRIGHT + "\n";
 }
 
 } // namespace vantorel

@@ -47,22 +47,23 @@ int read_options(int argc, const char* const* argv, DesktopOptions* options, std
                  "result screens show the voltage and current phasors, the impedance and\n"
                  "the standing wave at nine points an eighth of a wavelength apart.",
                  "vantorel"};
-    app.set_version_flag("--version", "vantorel " VANTOREL_VERSION);
+    // Help and version are plain flags, answered after the whole line is
+    // read, so that a stray argument beside them is refused like any other.
+    bool help = false;
+    bool version = false;
+    app.set_help_flag();
+    app.add_flag("-h,--help", help, "Print this help message and exit");
+    app.add_flag("--version", version, "Print the version and licence and exit");
     app.add_flag("--fullscreen", options->full_screen, "Start in full screen");
     app.add_flag("--mute", options->mute, "Play no sound");
     app.add_flag("--contrast", options->contrast,
                  "Brighter colours that stay readable on a projector");
     app.footer("Keys: Space and Backspace page through the result screens; F11 or\n"
-               "Alt+Enter switches full screen, and Esc leaves it.");
+               "Alt+Enter switches full screen, and Esc leaves it. Nothing is\n"
+               "remembered between runs: each option holds for the run it is given to.");
     app.allow_extras();
     try {
         app.parse(argc, argv);
-    } catch (const CLI::CallForHelp&) {
-        out << app.help();
-        return 0;
-    } catch (const CLI::CallForVersion& e) {
-        out << e.what() << '\n';
-        return 0;
     } catch (const CLI::ParseError& e) {
         err << "vantorel: " << shown(e.what(), MAX_MESSAGE) << " (see vantorel --help)\n";
         return 2;
@@ -74,6 +75,14 @@ int read_options(int argc, const char* const* argv, DesktopOptions* options, std
         err << "vantorel: " << (option ? "unknown option '" : "unexpected argument '")
             << shown(first, MAX_ARGUMENT) << "' (see vantorel --help)\n";
         return 2;
+    }
+    if (help) {
+        out << app.help();
+        return 0;
+    }
+    if (version) {
+        out << "vantorel " VANTOREL_VERSION "\n" VANTOREL_COPYRIGHT "\n";
+        return 0;
     }
     return -1;
 }
