@@ -14,7 +14,7 @@ BENCH_BUILD ?= build-bench
 FUZZ_SECONDS ?= 30
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: lint all deps package-deps test-deps build run-build run package test-package screenshots test test-fast test-sanitize fuzz bench bench-idle install clean web-deps web serve test-web
+.PHONY: lint all deps package-deps test-deps build run-build run package test-package screenshots test test-fast test-sanitize fuzz bench bench-idle install uninstall clean web-deps web serve test-web
 
 all: build
 
@@ -108,24 +108,24 @@ test-web: web
 	  VANTOREL_FRAMES=$(abspath $(WEB_NATIVE_BUILD))/tools/vantorel-frames \
 	  node --test --test-concurrency=1 test/*.test.mjs
 
-# Programs (stripped), man pages, menu entry, icon and AppStream data under
-# $(PREFIX); DESTDIR is honoured as usual.
+# Programs (stripped), man pages, menu entry, icons, AppStream data, bash
+# completion and the licence under $(PREFIX); DESTDIR is honoured as usual.
 install: package-deps
 	cmake -S . -B $(RUN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTOREL_TESTS=OFF
 	cmake --build $(RUN_BUILD) -j $(JOBS)
 	cmake --install $(RUN_BUILD) --prefix $(PREFIX) --strip
 
-# The Debian package, $(PACKAGE_BUILD)/vantorel_VERSION_ARCH.deb, built with
-# Debian's hardening flags.
+# Removes what the last make install of $(RUN_BUILD) installed (its
+# install_manifest.txt), under the DESTDIR that install had.
+uninstall:
+	cmake --build $(RUN_BUILD) --target uninstall
+
+# The Debian package, $(PACKAGE_BUILD)/vantorel_VERSION_ARCH.deb with its
+# .changes: dpkg-buildpackage -us -uc -b (debian/, debhelper and CMake, the
+# tests that need no display) on a copy of the checkout in $(PACKAGE_BUILD)/,
+# so that its outputs land there and the checkout stays clean.
 package: package-deps
-	export DEB_BUILD_MAINT_OPTIONS=hardening=+all; \
-	cmake -S . -B $(PACKAGE_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTOREL_TESTS=OFF \
-	  -DCMAKE_INSTALL_PREFIX=/usr \
-	  "-DCMAKE_C_FLAGS=$$(dpkg-buildflags --get CFLAGS) $$(dpkg-buildflags --get CPPFLAGS)" \
-	  "-DCMAKE_CXX_FLAGS=$$(dpkg-buildflags --get CXXFLAGS) $$(dpkg-buildflags --get CPPFLAGS)" \
-	  "-DCMAKE_EXE_LINKER_FLAGS=$$(dpkg-buildflags --get LDFLAGS)"
-	cmake --build $(PACKAGE_BUILD) -j $(JOBS)
-	cd $(PACKAGE_BUILD) && cpack -G DEB
+	./scripts/build-package.sh $(PACKAGE_BUILD) $(JOBS)
 
 # The README's pictures of the screens, drawn by the program on the headless host.
 screenshots: deps
@@ -133,13 +133,12 @@ screenshots: deps
 	cmake --build $(RUN_BUILD) -j $(JOBS) --target vantorel-frames
 	./docs/screenshots.sh $(RUN_BUILD)/tools/vantorel-frames docs/screens
 
-# The run build without any test-only package, make install, then the
-# package and its checks: lintian, the menu entry, AppStream data, man pages
-# and its files.
+# The run build without any test-only package, make install and make
+# uninstall, then the Debian package built, judged by lintian, installed with
+# apt-get, checked and removed (tests/package/check_package.sh).
 test-package: test-deps
 	./tests/package/run_build_test.sh || [ $$? -eq 77 ] # 77: skipped, not root
 	./tests/package/install_test.sh
-	$(MAKE) package
 	./tests/package/check_package.sh $(PACKAGE_BUILD)
 
 clean:

@@ -15,10 +15,11 @@ if [ "${1:-}" = "--print" ]; then
     shift
 fi
 
-packages="cmake g++ make pkg-config libsdl2-dev libcli11-dev libpng-dev hershey-fonts-data libgif-dev librsvg2-dev fonts-dejavu-core"
-# Man pages are written with scdoc; CPack's Debian package reads its library
-# dependencies with dpkg-shlibdeps.
-packaging="scdoc dpkg-dev file"
+packages="cmake g++ make pkg-config libsdl2-dev libx11-dev libcli11-dev libpng-dev hershey-fonts-data libgif-dev librsvg2-dev fonts-dejavu-core"
+# Man pages are written with scdoc and the icons drawn at each size with
+# rsvg-convert; the Debian package is built with debhelper, and its build
+# runs the tests that need no display (GoogleTest, Python, bash-completion).
+packaging="scdoc librsvg2-bin dpkg-dev debhelper file googletest libgtest-dev python3 bash-completion"
 case "${1:-run}" in
 package)
     packages="$packages $packaging"
@@ -28,8 +29,9 @@ test)
     # The report's figures checked against scikit-rf, its GIF decoded by PIL and
     # set beside what gifsicle makes of it.
     packages="$packages python3-scikit-rf python3-pil gifsicle"
-    # The package's checks: lintian, the menu entry, AppStream data and man pages.
-    packages="$packages $packaging lintian desktop-file-utils appstream man-db"
+    # The package's checks: lintian, the menu entry, AppStream data, man
+    # pages and the copyright file's licences.
+    packages="$packages $packaging lintian desktop-file-utils appstream man-db licensecheck"
     ;;
 web)
     # The page (emcc needs node-acorn for its JavaScript optimiser) and its
