@@ -6,6 +6,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -30,6 +31,13 @@ constexpr std::string_view MATCH_ALLOWED = "stub, series-stub or quarter-wave";
 constexpr std::string_view GIF_ALLOWED = "a file name ending in .gif";
 constexpr std::string_view AT_ALLOWED =
     "distances of 0 or more wavelengths from the load, such as 0.3 or 0.1,0.25";
+constexpr int WORKSHEET_PROBLEMS_LIMIT = 100;
+constexpr std::string_view PROBLEMS_ALLOWED = "a whole number of problems from 1 to 100";
+constexpr std::string_view SEED_ALLOWED = "a whole number from 0 to 18446744073709551615";
+constexpr std::string_view KINDS_ALLOWED =
+    "a comma list of gamma, input-impedance, voltage-minimum, slotted-line, stub, quarter-wave";
+constexpr std::string_view PAGE_ALLOWED =
+    "the page's address, without spaces, quotes, ? or # (https://.../index.html)";
 constexpr std::size_t NAME_LIMIT = 200; // leaves room in NAME_MAX for "-N.png" and temporaries
 
 std::string quote_value(std::string_view text) {
@@ -230,6 +238,66 @@ std::string parse_at(std::string_view value, ReportOptions* options) {
     }
 }
 
+std::string parse_worksheet(std::string_view value, ReportOptions* options) {
+    options->worksheet_dir = std::string(value);
+    return "";
+}
+
+std::string parse_problems(std::string_view value, ReportOptions* options) {
+    int count = 0;
+    const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), count);
+    if (error != std::errc() || end != value.data() + value.size() || count < 1 ||
+        count > WORKSHEET_PROBLEMS_LIMIT) {
+        return "--problems " + quote_value(value) + " is not " + std::string(PROBLEMS_ALLOWED);
+    }
+    options->problems = count;
+    return "";
+}
+
+std::string parse_seed(std::string_view value, ReportOptions* options) {
+    std::uint64_t seed = 0;
+    const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), seed);
+    if (value.empty() || value[0] == '-' || value[0] == '+' || error != std::errc() ||
+        end != value.data() + value.size()) {
+        return "--seed " + quote_value(value) + " is not " + std::string(SEED_ALLOWED);
+    }
+    options->seed = seed;
+    return "";
+}
+
+std::string parse_kinds(std::string_view value, ReportOptions* options) {
+    options->kinds.clear();
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t comma = std::min(value.find(',', start), value.size());
+        ExerciseKind kind{};
+        if (!exercise_kind_from_name(lower_case(value.substr(start, comma - start)), &kind)) {
+            return "--kinds " + quote_value(value) + " is not " + std::string(KINDS_ALLOWED);
+        }
+        if (std::find(options->kinds.begin(), options->kinds.end(), kind) == options->kinds.end()) {
+            options->kinds.push_back(kind);
+        }
+        if (comma == value.size()) {
+            return "";
+        }
+        start = comma + 1;
+    }
+}
+
+std::string parse_page(std::string_view value, ReportOptions* options) {
+    bool plain = value.size() <= 2000;
+    for (const char c : value) {
+        const auto byte = static_cast<unsigned char>(c);
+        plain = plain && byte > 0x20 && byte != 0x7f && c != '"' && c != '<' && c != '>';
+    }
+    if (!plain || value.find('?') != std::string_view::npos ||
+        value.find('#') != std::string_view::npos) {
+        return "--page " + quote_value(value) + " is not " + std::string(PAGE_ALLOWED);
+    }
+    options->page = std::string(value);
+    return "";
+}
+
 using ValueParser = std::string (*)(std::string_view, ReportOptions*);
 
 struct ValueOption {
@@ -252,6 +320,11 @@ const ValueOption VALUE_OPTIONS[] = {
     {"--animate", GIF_ALLOWED, parse_animate},
     {"--match", MATCH_ALLOWED, parse_match},
     {"--at", AT_ALLOWED, parse_at, true},
+    {"--worksheet", DIR_ALLOWED, parse_worksheet},
+    {"--problems", PROBLEMS_ALLOWED, parse_problems},
+    {"--seed", SEED_ALLOWED, parse_seed},
+    {"--kinds", KINDS_ALLOWED, parse_kinds},
+    {"--page", PAGE_ALLOWED, parse_page},
 };
 
 ParsedArgs failure(const std::string& message) {
@@ -426,6 +499,24 @@ ParsedArgs parse_report_args(const std::vector<std::string>& args) {
     if (parsed.options.measured && given("--load")) {
         return failure("--load cannot be given with --vswr and --vmin, which give the load");
     }
+    // A worksheet makes its own problems: the line's options have no place
+    // beside it, and its own options do nothing without it.
+    if (given("--worksheet")) {
+        for (const ValueOption& option : VALUE_OPTIONS) {
+            const std::string_view name = option.name;
+            if (given(name) && name != "--worksheet" && name != "--problems" && name != "--seed" &&
+                name != "--kinds" && name != "--page") {
+                return failure(std::string(name) +
+                               " cannot be given with --worksheet, which makes its own problems");
+            }
+        }
+    } else {
+        for (const char* name : {"--problems", "--seed", "--kinds", "--page"}) {
+            if (given(name)) {
+                return failure(std::string(name) + " does nothing without --worksheet");
+            }
+        }
+    }
     parsed.options.show_help = help;
     parsed.options.show_version = version;
     if (help || version) {
@@ -452,7 +543,7 @@ bool smith_to_stdout(const ReportOptions& options) {
 
 bool prints_table(const ReportOptions& options) {
     return options.format_given || (options.screens_dir.empty() && options.smith_file.empty() &&
-                                    options.animate_file.empty());
+                                    options.animate_file.empty() && options.worksheet_dir.empty());
 }
 
 std::string report_usage() {
@@ -460,6 +551,8 @@ std::string report_usage() {
            "                      [--screens DIR [--scale N] [--name PREFIX]] [--smith FILE]\n"
            "                      [--animate FILE.gif] [--match METHOD] [--at D[,D...]]...\n"
            "       vantorel-report [--z0 OHMS] --vswr S --vmin D [options as above]\n"
+           "       vantorel-report --worksheet DIR [--problems N] [--seed S] [--kinds LIST]\n"
+           "                      [--page URL]\n"
            "\n"
            "Analyses a lossless line one wavelength long that ends in a load, at nine\n"
            "points an eighth of a wavelength apart (point 8 at the load, point 0 one\n"
@@ -516,6 +609,19 @@ std::string report_usage() {
            "                   Smith chart's wavelengths-toward-generator reading, to\n"
            "                   12 significant digits; a comma list (--at 0.1,0.3),\n"
            "                   and it may be given more than once\n"
+           "  --worksheet DIR  write a worksheet of problems on the line into DIR\n"
+           "                   (created if missing): worksheet.html to print and hand\n"
+           "                   out, answers.html with the worked answers, answers.json;\n"
+           "                   all three or none. Each problem links to the page's\n"
+           "                   exercise mode, which checks a student's steps\n"
+           "  --problems N     how many problems, 1 to 100 (default 10)\n"
+           "  --seed S         a whole number; the same seed gives the same sheet\n"
+           "                   (default 1)\n"
+           "  --kinds LIST     the kinds of problem, a comma list of gamma,\n"
+           "                   input-impedance, voltage-minimum, slotted-line, stub,\n"
+           "                   quarter-wave (default all, mixed)\n"
+           "  --page URL       the page the sheet's links open (default\n"
+           "                   https://vantorel.github.io/)\n"
            "  --help           show this help\n"
            "  --version        show the version\n"
            "\n"

@@ -1,6 +1,7 @@
 // Command line of vantorel-report.
 #pragma once
 
+#include "exercises/exercise.h"
 #include "model/line_match.h"
 
 #include <cstdint>
@@ -28,15 +29,20 @@ struct ReportOptions {
     bool format_given = false; // --format: print the table even beside files
     bool show_help = false;
     bool show_version = false;
-    std::string screens_dir;     // non-empty: write the result screens there
-    int scale = 1;               // whole pixels per screen pixel in the PNGs
-    std::string name = "screen"; // screen files are NAME-1.png to NAME-4.png
-    std::string smith_file;      // non-empty: write the Smith chart there
-    bool measured = false;       // --vswr and --vmin: the load comes from a slotted line
-    double vswr = 0;             // measured standing-wave ratio, 1 or more, may be infinite
-    double vmin = 0;             // first voltage minimum, wavelengths from the load
-    std::string animate_file;    // non-empty: write the animated line there as a GIF
-    bool match = false;          // --match: work out how to match the line
+    std::string screens_dir;         // non-empty: write the result screens there
+    int scale = 1;                   // whole pixels per screen pixel in the PNGs
+    std::string name = "screen";     // screen files are NAME-1.png to NAME-4.png
+    std::string smith_file;          // non-empty: write the Smith chart there
+    bool measured = false;           // --vswr and --vmin: the load comes from a slotted line
+    double vswr = 0;                 // measured standing-wave ratio, 1 or more, may be infinite
+    double vmin = 0;                 // first voltage minimum, wavelengths from the load
+    std::string animate_file;        // non-empty: write the animated line there as a GIF
+    std::string worksheet_dir;       // non-empty: write a worksheet and its answers there
+    int problems = 10;               // --problems, 1 to 100
+    std::uint64_t seed = 1;          // --seed: the same seed gives the same sheet
+    std::vector<ExerciseKind> kinds; // --kinds; every kind when empty
+    std::string page = "https://vantorel.github.io/"; // the page the sheet's links open
+    bool match = false;                               // --match: work out how to match the line
     MatchKind match_kind = MatchKind::SHUNT_STUB;
     std::vector<double> at; // --at: distances from the load in wavelengths, finite, >= 0
 };

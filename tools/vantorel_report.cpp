@@ -10,6 +10,7 @@
 #include "tools/report_slotted.h"
 #include "tools/report_smith.h"
 #include "tools/report_values.h"
+#include "tools/report_worksheet.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -39,6 +40,13 @@ int main(int argc, char** argv) {
         out = vantorel::report_usage();
     } else if (options.show_version) {
         out = vantorel::report_version();
+    } else if (!options.worksheet_dir.empty()) {
+        std::string error;
+        if (!vantorel::write_worksheet({options.worksheet_dir, options.problems, options.seed,
+                                        options.kinds, options.page},
+                                       &error)) {
+            return write_failed(error);
+        }
     } else {
         // A slotted-line measurement gives the load; the tables are for the
         // nearest load the program's questions take.
