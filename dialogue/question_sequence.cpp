@@ -20,7 +20,6 @@ constexpr int VALUE_COLOUR = 14;    // yellow
 constexpr int LINE_X = 10;
 constexpr int FIRST_LINE_Y = 275;
 constexpr int TEXT_SIZE = 6;
-constexpr float DEFAULT_OHMS = 50.0f;
 
 constexpr const char* INTRO = "Before starting the analysis I have a few questions.";
 constexpr const char* LINE_QUESTION = "Change the characteristic Impedance (50 ohms)?  (y/n)";

@@ -5,10 +5,15 @@
 // line shown.
 //
 //   z0      whole number of ohms, 1 to 32767
-//   load    open, short, or R, R+jX, R-jX (R 1 to 32767, X up to 32767 either
-//           way), as vantorel-report writes it; a "+" typed into a link
-//           arrives as a space and counts as "+"
+//   load    the one load notation of vantorel-report (figures/load_notation.h):
+//           open, short, 100-j50, 100-50j, j50, 0+j50, 30.5-j40, 1e3 ...; a
+//           "+" in a link is a plus
 //   screen  1 to 4
+// The program's module reads the load (page_link_line, platform/web/
+// page_line.h) just before it starts. A load the questions cannot take (R
+// below 1, parts that are not whole ohms) opens the nearest one they take;
+// a notice says so for as long as that line is shown, and the page's exact
+// figures, Smith chart and moving line are for the link's own load.
 // A bad parameter is named on the page, and the program starts as usual.
 "use strict";
 
@@ -41,8 +46,9 @@
 
   // The parameters, or the reason they cannot be used.
   function parse(search) {
-    const params = new URLSearchParams(search);
-    const link = { z0: null, load: null, screen: 1, used: false };
+    // A link's "+" is a plus, not an encoded space.
+    const params = new URLSearchParams(search.replace(/\+/g, "%2B"));
+    const link = { z0: null, load: null, loadText: null, screen: 1, used: false };
     const problems = [];
     for (const [name, raw] of params) {
       const value = raw.trim();
@@ -50,12 +56,7 @@
         link.z0 = whole(value, 1, LIMIT);
         if (link.z0 === null) problems.push(`z0 “${raw}” is not a whole number of ohms from 1 to ${LIMIT}`);
       } else if (name === "load") {
-        link.load = parseLoad(raw);
-        if (link.load === null) {
-          problems.push(
-            `load “${raw}” is not open, short or R+jX with R a whole number from 1 to ${LIMIT} and X from −${LIMIT} to ${LIMIT}`
-          );
-        }
+        link.loadText = raw; // read by the program's module, before it starts
       } else if (name === "screen") {
         link.screen = whole(value, 1, 4);
         if (link.screen === null) problems.push(`screen “${raw}” is not 1, 2, 3 or 4`);
@@ -67,15 +68,29 @@
     return { link, problems };
   }
 
-  function parseLoad(raw) {
-    const text = raw.trim().toLowerCase();
-    if (text === "open" || text === "short") return { kind: text };
-    const found = /^(\d{1,5})(?:([+ -])j(\d{1,5}))?$/.exec(text);
-    if (!found) return null;
-    const r = whole(found[1], 1, LIMIT);
-    const x = found[3] === undefined ? 0 : whole(found[3], 0, LIMIT);
-    if (r === null || x === null) return null;
-    return { kind: "user", r, x: found[2] === "-" ? -x : x };
+  // The link's load as the program's module reads it: the load the questions
+  // take ({ kind, r, x }) and, when that is not the link's own, what the
+  // notice says; or a problem.
+  function readLoad(link, problems) {
+    let read;
+    try {
+      const answer = window.Module.ccall("page_link_line", "string", ["number", "string"], [link.z0 ?? 0, link.loadText]);
+      read = JSON.parse(answer);
+    } catch (error) {
+      problems.push(`its load cannot be read here (${error.message})`);
+      return;
+    }
+    if (!read.ok) {
+      problems.push(`load “${link.loadText}” ${read.error}`);
+      return;
+    }
+    link.load = { kind: read.kind, r: read.r, x: read.x };
+    if (read.rounded) {
+      const shown = read.kind === "open" ? "an open circuit" : read.kind === "short" ? "a short circuit" : `${read.taken} ohms`;
+      link.note =
+        `This link's load is ${read.load} ohms: the program's screens show ${shown}, the nearest load its questions take. ` +
+        `The exact figures, the Smith chart and the moving line on this page are for ${read.load} ohms.`;
+    }
   }
 
   // The keys of the questions for a link's line.
@@ -144,14 +159,34 @@
     }
   }
 
-  const { link, problems } = parse(window.location.search);
-  if (problems.length > 0) {
-    notice.textContent = `This link cannot be followed: ${problems.join("; ")}. Vantorel starts as usual.`;
-    notice.hidden = false;
+  function showNotice(text) {
+    notice.textContent = text;
+    notice.hidden = text === "";
     page.fit();
-  } else if (link.used) {
-    follow(link);
   }
+
+  function begin(link, problems) {
+    if (link.loadText !== null && problems.length === 0) readLoad(link, problems);
+    if (problems.length > 0) {
+      showNotice(`This link cannot be followed: ${problems.join("; ")}. Vantorel starts as usual.`);
+      return;
+    }
+    if (!link.used) return;
+    follow(link);
+    if (!link.note) return;
+    showNotice(link.note);
+    // The questions of the next pass end the link's line, and its notice.
+    let shown = false;
+    page.onNarrate((told) => {
+      if (told.kind !== NARRATE.STAGE) return;
+      if (told.stage === STAGE.RESULT) shown = true;
+      else if (told.stage === STAGE.QUESTIONS && shown && !notice.hidden) showNotice("");
+    });
+  }
+
+  const { link, problems } = parse(window.location.search);
+  if (link.loadText === null) begin(link, problems);
+  else page.beforeStart(() => begin(link, problems));
 
   copyButton.addEventListener("click", copyLink);
   page.onNarrate((told) => {

@@ -2,8 +2,9 @@
 // minimum of a slotted line give the load, found by the model's own code in
 // a small module of its own (measured-line.js, from
 // platform/web/measured_line.cpp), never by the running program and never by
-// a second calculation here. The page then opens on that line through its
-// links (?z0=..&load=..), as the questions would take it.
+// a second calculation here. The page then opens a link to that line
+// (?z0=..&load=..) with the load exact; the linked page says when the
+// program's screens show the nearest load its questions take instead.
 "use strict";
 
 (function () {
@@ -23,11 +24,6 @@
     const t = text.trim().replace(",", ".");
     if (/^(inf|infinity|∞)$/i.test(t)) return Infinity;
     return t !== "" && Number.isFinite(Number(t)) ? Number(t) : NaN;
-  }
-
-  function ohms(r, x) {
-    const f = (v) => String(Number(v.toPrecision(6)));
-    return `${f(r)} ${x < 0 ? "−" : "+"} j${f(Math.abs(x))} ohms`;
   }
 
   async function submit(event) {
@@ -52,8 +48,8 @@
       status.textContent = `Cannot open this line: ${found.error}.`;
       return;
     }
-    const exact = found.kind === "user" ? ohms(found.r, found.x) : `an ${found.kind === "open" ? "open" : "short"} circuit`;
-    status.textContent = `The load is ${exact}` + (found.rounded ? `; the program takes ${found.load}.` : ".") + " Opening it…";
+    const exact = found.kind === "user" ? `${found.load} ohms` : `${found.kind === "open" ? "an open" : "a short"} circuit`;
+    status.textContent = `The load is ${exact}. Opening it…`;
     form.dataset.load = found.load;
     window.location.assign(window.vantorelLinks.linkFor({ z0, load: found.load }, 1));
   }

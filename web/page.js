@@ -264,7 +264,16 @@
     }
   }
 
+  const startListeners = [];
+
   function start() {
+    for (const listener of startListeners) {
+      try {
+        listener();
+      } catch (error) {
+        console.error(error);
+      }
+    }
     setState("running");
     say("");
     let result;
@@ -310,6 +319,11 @@
     },
     // Set by view.js: sizes the canvas to its room again.
     fit() {},
+    // fn() once the program's module is there, just before it starts: the
+    // one moment the page may call into it (Module.ccall).
+    beforeStart(fn) {
+      startListeners.push(fn);
+    },
     // fn(x, y, w, h) after each rectangle of the picture is put on the canvas.
     onPut(fn) {
       putListeners.push(fn);

@@ -60,11 +60,11 @@
     return `${value} Ω`;
   }
 
-  // "20 − j130", "20 + j0", "open", "short"
+  // "20 − j130 Ω", "30.5 + j0 Ω", "an open circuit", from the load notation
   function loadText(load) {
     if (load === "open") return "an open circuit";
     if (load === "short") return "a short circuit";
-    const found = /^(\d+)([+-])j(\d+)$/.exec(load);
+    const found = /^(.*\d)([+-])j(.+)$/.exec(load);
     if (!found) return load;
     return `${found[1]} ${found[2] === "-" ? "−" : "+"} j${found[3]} Ω`;
   }

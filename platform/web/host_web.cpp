@@ -13,6 +13,7 @@
 #include "platform/palette_rgb.h"
 #include "platform/screen_state.h"
 #include "platform/shown_picture.h"
+#include "platform/web/page_line.h"
 #include "platform/web/panel_data.h"
 
 #include <emscripten.h>
@@ -369,6 +370,8 @@ void host_tone(unsigned hertz) {
 }
 
 void host_narrate(const Narration& what) {
+    if (what.kind == NARRATE_STAGE)
+        page_line_on_stage(what.stage);
     panel_narrate(what);
 }
 

@@ -1,7 +1,9 @@
 // Shape of the text (one object; the page's panel.js reads it):
 //   z0       characteristic impedance, ohms
-//   load     the load as the page's links and vantorel-report write it:
-//            "open", "short" or "R+jX" / "R-jX"
+//   load     the load in the one load notation (figures/load_notation.h):
+//            "open", "short" or "R+jX" / "R-jX"; a link's own load while
+//            the program shows the nearest its questions take
+//            (platform/web/page_line.h)
 //   rows     the program's own tables, one array per row, nine
 //            [magnitude, angle in degrees] pairs each, position 0 (a
 //            wavelength from the load) to 8 (the load); lengths as the
@@ -17,13 +19,13 @@
 #include "model/exact_line.h"
 #include "model/line_state.h"
 #include "platform/narration.h"
+#include "platform/web/page_line.h"
 
 #include <emscripten.h>
 
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 
 namespace vantorel {
@@ -85,18 +87,6 @@ constexpr Row ROWS[] = {
     {"impedance", IMPEDANCE},
 };
 
-void add_load() {
-    if (load_kind == LOAD_OPEN) {
-        out.add("\"open\"");
-    } else if (load_kind == LOAD_SHORT) {
-        out.add("\"short\"");
-    } else {
-        const int real = static_cast<int>(load_real);
-        const int imag = static_cast<int>(load_imag);
-        out.add("\"%d%cj%d\"", real, imag < 0 ? '-' : '+', std::abs(imag));
-    }
-}
-
 // A figure, or null where it is infinite.
 void add_figure(const char* name, double value) {
     if (std::isfinite(value))
@@ -113,7 +103,7 @@ void add_distances(const char* name, const double* values, int count) {
 }
 
 void add_exact() {
-    const ExactLine line = exact_line_from_state();
+    const ExactLine line = page_exact_line();
     out.add(",\"exact\":{\"gamma\":[%.9g,%.9g]", line.gamma_magnitude, line.gamma_angle);
     add_figure("vswr", line.vswr);
     add_figure("return_loss_db", line.return_loss_db);
@@ -141,7 +131,7 @@ const char* panel_chart_on_stage(int stage) {
     } else if (stage == STAGE_RESULT && chart_pending) {
         chart_pending = false;
         // As vantorel-report draws it; the page scales it to the panel.
-        chart = smith_chart_svg(exact_line_from_state(), SmithOptions{});
+        chart = smith_chart_svg(page_exact_line(), SmithOptions{});
         return chart.c_str();
     }
     return nullptr;
@@ -151,8 +141,8 @@ const char* panel_chart_on_stage(int stage) {
 
 const char* panel_json() {
     out.used = 0;
-    out.add("{\"z0\":%d,\"load\":", static_cast<int>(char_impedance));
-    add_load();
+    out.add("{\"z0\":%d,\"load\":\"%s\"", static_cast<int>(char_impedance),
+            page_load_text().c_str());
     out.add(",\"rows\":{");
     bool first_row = true;
     for (const Row& row : ROWS) {

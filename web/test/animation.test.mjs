@@ -353,25 +353,37 @@ describe("the line in motion", () => {
 
 describe("I measured...", () => {
   // Z = Z0 (1 - jSt) / (S - jt), t = tan(360 D): 33.74 - j24.07 ohms for
-  // VSWR 2 with the minimum 0.1 wavelengths from a 50-ohm line's load.
+  // VSWR 2 with the minimum 0.1 wavelengths from a 50-ohm line's load. The
+  // link carries the exact load; the screens show the nearest the questions
+  // take (shown), and the linked page says so. A minimum at 0.5 is one at 0.
+  // Near total reflection the exact figures keep the measured VSWR.
   const CASES = [
-    { vswr: "2", vmin: "0.1", load: "34-j24" },
-    { vswr: "inf", vmin: "0.25", load: "open" },
+    { vswr: "2", vmin: "0.1", load: /^33\.7435\d*-j24\.0690\d*$/, shown: "34-j24", vswrShown: "2.0000" },
+    { vswr: "inf", vmin: "0.25", load: /^open$/, vswrShown: "infinite" },
+    { vswr: "2", vmin: "0.5", ref: "0", load: /^25\+j0$/, vswrShown: "2.0000" },
+    { vswr: "1e6", vmin: "0.1", load: /^7\.639\d*e-05-j36\.327\d*$/, shown: "1-j36", vswrShown: /^(999999\.9\d*|1000000\.0\d*)$/ },
+    { vswr: "inf", vmin: "0.1", load: /^0-j36\.327\d*$/, shown: "1-j36", vswrShown: "infinite" },
   ];
   for (const c of CASES) {
-    test(`VSWR ${c.vswr}, minimum ${c.vmin}: screen 1 of ${c.load}`, async () => {
+    test(`VSWR ${c.vswr}, minimum ${c.vmin}: screen 1 of ${c.shown ?? c.load.source}`, async () => {
       const { context, page, errors } = await openPage(browser, server.url);
       await waitForTitle(page);
       await page.fill("#measured-z0", "50");
       await page.fill("#measured-vswr", c.vswr);
       await page.fill("#measured-vmin", c.vmin);
       await page.click("#measured-open");
-      await page.waitForURL((url) => url.searchParams.get("load") === c.load, { timeout: 10000 });
+      await page.waitForURL((url) => c.load.test(url.searchParams.get("load")), { timeout: 10000 });
       assert.equal(new URL(page.url()).searchParams.get("z0"), "50");
       // The headless host's screens of the same measurement, through the report's own slotted line.
-      await loadReferences(page, referenceScreens(["--z0", "50", "--vswr", c.vswr, "--vmin", c.vmin]), "measured");
+      await loadReferences(page, referenceScreens(["--z0", "50", "--vswr", c.vswr, "--vmin", c.ref ?? c.vmin]), "measured");
       await waitForStage(page, STAGE.result, 1);
       await expectScreen(page, "measured-1");
+      const notice = await page.evaluate(() => (document.getElementById("notice").hidden ? "" : document.getElementById("notice").textContent));
+      if (c.shown) assert.ok(notice.includes(`the program's screens show ${c.shown} ohms, the nearest load`), notice);
+      else assert.equal(notice, "");
+      const vswr = await page.textContent('[data-fact="VSWR"]');
+      if (typeof c.vswrShown === "string") assert.equal(vswr, c.vswrShown);
+      else assert.match(vswr, c.vswrShown);
       assert.deepEqual(errors, []);
       await context.close();
     });

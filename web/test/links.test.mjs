@@ -4,6 +4,9 @@
 // link that opens the same screen.
 import { describe, test } from "node:test";
 import assert from "node:assert/strict";
+import { mkdtempSync, readFileSync, rmSync } from "node:fs";
+import os from "node:os";
+import path from "node:path";
 
 import {
   STAGE,
@@ -11,6 +14,7 @@ import {
   loadReferences,
   openPage,
   referenceScreens,
+  report,
   withBrowser,
   waitForStage,
   waitForTitle,
@@ -54,8 +58,12 @@ describe("links to a line", () => {
     ["load=open&screen=4", ["--load", "open"], 4],
     ["load=SHORT", ["--load", "short"], 1],
     ["z0=300&load=100", ["--z0", "300", "--load", "100"], 1],
-    // A "+" typed into a link arrives as a space.
+    // A "+" in a link is a plus; spaces may stand beside the sign.
     ["load=20+j130&screen=2", ["--load", "20+j130"], 2],
+    ["load=20%20-%20j130", ["--load", "20-j130"], 1],
+    // The report's other ways of writing a whole-ohm load.
+    ["z0=75&load=30-40j&screen=2", ["--z0", "75", "--load", "30-j40"], 2],
+    ["load=1e2-j5e1", ["--load", "100-j50"], 1],
     ["z0=007&load=1-j32767", ["--z0", "7", "--load", "1-j32767"], 1],
     ["screen=2", [], 2],
     // The longest answers, more keys than the program's keyboard buffer holds.
@@ -75,7 +83,8 @@ describe("links to a line", () => {
       ["z0=40000", "z0"],
       ["z0=-50", "z0"],
       ["load=20-j", "load"],
-      ["load=0+j5", "load"],
+      ["load=1e-40+j5", "load"],
+      ["load=-5+j5", "load"],
       ["load=20-j40000", "load"],
       ["load=20j5", "load"],
       ["z0=75&screen=5", "screen"],
@@ -95,6 +104,61 @@ describe("links to a line", () => {
       assert.equal(await page.evaluate(() => document.body.dataset.stage), STAGE.title, query);
       assert.deepEqual(errors, []);
       await context.close();
+    }
+  });
+
+  test("a load the questions cannot take: the nearest on the screens, the page's figures for the link's load", async () => {
+    const dir = mkdtempSync(path.join(os.tmpdir(), "vantorel-link-"));
+    try {
+      // [query, the link's load, the load the screens show, its screen]
+      const cases = [
+        ["load=0+j50&screen=3", "0+j50", "1+j50", 3],
+        ["load=30.5-j40", "30.5-j40", "31-j40", 1],
+      ];
+      for (const [query, exact, shown, screen] of cases) {
+        const { context, page, errors } = await openPage(env.browser, null, {
+          viewport: { width: 1280, height: 800 },
+          permissions: ["clipboard-read", "clipboard-write"],
+        });
+        await page.goto(`${env.site.url}?${query}`, { waitUntil: "commit" });
+        await loadReferences(page, referenceScreens(["--load", shown]), "nearest");
+        await waitForStage(page, STAGE.result, screen);
+        await expectScreen(page, `nearest-${screen}`);
+        const notice = await page.textContent("#notice");
+        assert.ok(await page.isVisible("#notice"));
+        assert.ok(
+          notice.includes(`the program's screens show ${shown} ohms, the nearest load its questions take`),
+          `${query}: ${notice}`
+        );
+        // The exact figures are the report's for the link's own load.
+        const expected = JSON.parse(report(["--load", exact, "--format", "json"]));
+        const facts = await page.$$eval("#panel-line dd", (dds) => Object.fromEntries(dds.map((dd) => [dd.dataset.fact, dd.textContent])));
+        assert.equal(facts.VSWR, expected.exact.vswr === null ? "infinite" : expected.exact.vswr.toFixed(4), query);
+        assert.match(facts.Line, new RegExp(`load ${exact.replace(/([+-])j/, (m, sign) => ` ${sign === "-" ? "−" : "\\+"} j`)} Ω$`));
+        const smith = path.join(dir, "smith.svg");
+        report(["--load", exact, "--smith", smith]);
+        const image = await page.$eval("#panel-chart img", (img) => img.src);
+        assert.equal(decodeURIComponent(image.slice(image.indexOf(",") + 1)), readFileSync(smith, "utf8"), query);
+        // The line's link is the link's load, and the notice stays to the end of the pass.
+        await page.click("#copy-link");
+        await page.waitForFunction(() => document.getElementById("link-status").textContent !== "");
+        assert.equal(new URL(await page.evaluate(() => navigator.clipboard.readText())).searchParams.get("load"), exact);
+        for (let n = screen + 1; n <= 4; n++) {
+          await page.keyboard.press(" ");
+          await waitForStage(page, STAGE.result, n);
+        }
+        await page.keyboard.press(" ");
+        await waitForStage(page, STAGE.closing);
+        assert.ok(await page.isVisible("#notice"));
+        // The next pass is the student's own: no notice.
+        await page.keyboard.press("y");
+        await waitForStage(page, STAGE.questions);
+        await page.waitForFunction(() => document.getElementById("notice").hidden);
+        assert.deepEqual(errors, []);
+        await context.close();
+      }
+    } finally {
+      rmSync(dir, { recursive: true, force: true });
     }
   });
 
