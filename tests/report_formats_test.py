@@ -346,7 +346,7 @@ with tempfile.TemporaryDirectory() as folder:
             x, y = float(point.get("cx")), float(point.get("cy"))
             check(abs(x - (cx + radius * turned.real)) < 2e-3 and abs(y - (cy - radius * turned.imag)) < 2e-3,
                   f"{where}: position {k} at ({x}, {y}), gamma {turned}")
-        check(abs(float(circles["vswr"].get("r")) - radius * abs(gamma)) < 2e-3, f"{where}: VSWR circle")
+        check(abs(float(circles["vswr-circle"].get("r")) - radius * abs(gamma)) < 2e-3, f"{where}: VSWR circle")
         load_point = circles["load"]
         check(abs(float(load_point.get("cx")) - (cx + radius * gamma.real)) < 2e-3, f"{where}: load point")
 

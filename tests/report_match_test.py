@@ -12,8 +12,10 @@ import contextlib
 import csv
 import io
 import json
+import os
 import subprocess
 import sys
+import tempfile
 import warnings
 
 import numpy
@@ -151,6 +153,20 @@ for load_text, outcome in [("open", "cannot-match"), ("short", "cannot-match"), 
         said = "can match it" if outcome == "cannot-match" else "needs nothing"
         check(said in text.split("\n\n")[0], f"{load_text} {method}: the text does not say {said!r}")
         check("solution" not in text.split("\n\n")[0], f"{load_text} {method}: solutions shown")
+
+# --smith with --match draws the match over the chart; without it, none.
+with tempfile.TemporaryDirectory() as folder:
+    chart = os.path.join(folder, "chart.svg")
+    for method in METHODS:
+        run("--load", "60-j80", "--match", method, "--smith", chart)
+        with open(chart, encoding="utf-8") as svg_file:
+            svg = svg_file.read()
+        for wanted in ['id="vswr-circle"', 'id="wtg-scale"', 'id="match-path-1"', 'id="match-path-2"']:
+            check(wanted in svg, f"--smith --match {method}: no {wanted}")
+    run("--load", "60-j80", "--smith", chart)
+    with open(chart, encoding="utf-8") as svg_file:
+        svg = svg_file.read()
+    check('id="wtg-scale"' in svg and "match-" not in svg, "--smith alone: a match drawn")
 
 # Bad values: one line on standard error, status 2, nothing on standard output.
 for args in [["--match", "wire"], ["--match"], ["--match", ""], ["--match", "stub", "--match", "stub"],

@@ -1,6 +1,7 @@
 #include "tools/report_smith.h"
 
 #include "figures/smith_chart.h"
+#include "tools/report_match.h"
 #include "tools/report_values.h"
 #include "tools/svg_render.h"
 #include "tools/whole_files.h"
@@ -30,6 +31,8 @@ bool write_report_smith(const ReportOptions& options, std::string* standard_outp
                         std::string* error) {
     SmithOptions chart;
     chart.scale = options.scale;
+    const LineMatch match = report_match(options);
+    chart.match = options.match ? &match : nullptr;
     const std::string svg = smith_chart_svg(exact_report_line(options), chart);
     if (smith_to_stdout(options)) {
         *standard_output += svg;
