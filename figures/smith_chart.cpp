@@ -59,6 +59,11 @@ bool free_box(const TextBox& box) {
     return true;
 }
 
+// A marker that labels keep clear of.
+void take_marker(double x, double y, double radius) {
+    taken.push_back(TextBox{x - radius, y - radius, x + radius, y + radius});
+}
+
 void text(std::string& out, double x, double y, const char* anchor, const char* size,
           const char* content) {
     taken.push_back(text_box(x, y, anchor, size, content));
@@ -302,6 +307,7 @@ void append_match(std::string& out, const SmithGeometry& g, const LineMatch& mat
                       lx, ly, x, y);
         append_format(out, "<circle id=\"match-admittance\" cx=\"%.3f\" cy=\"%.3f\" r=\"6\"/>\n", x,
                       y);
+        take_marker(x, y, 6.0);
     }
     for (int s = 0; s < MATCH_SOLUTIONS; ++s) {
         const double distance = quarter ? match.sections[s].distance : match.stubs[s].distance;
@@ -324,6 +330,7 @@ void append_match(std::string& out, const SmithGeometry& g, const LineMatch& mat
                       "<circle id=\"match-solution-%d\" cx=\"%.3f\" cy=\"%.3f\" r=\"4\" "
                       "fill=\"%s\"/>\n",
                       s + 1, x, y, MATCH_COLOUR);
+        take_marker(x, y, 4.0);
     }
     out += "</g>\n";
     if (!labels) {
@@ -420,12 +427,14 @@ std::string smith_chart_svg(const ExactLine& line, const SmithOptions& options) 
                   "<circle id=\"load\" cx=\"%.3f\" cy=\"%.3f\" r=\"9\" fill=\"none\" stroke=\"%s\" "
                   "stroke-width=\"2\"/>\n",
                   x, y, POINT_COLOUR);
+    take_marker(x, y, 9.0);
     append_format(out, "<g id=\"points\" fill=\"%s\" stroke=\"#ffffff\" stroke-width=\"1\">\n",
                   POINT_COLOUR);
     for (int k = 0; k < LINE_POSITIONS; ++k) {
         smith_point(g, line.position_gamma[k], &x, &y);
         append_format(out, "<circle id=\"position-%d\" cx=\"%.3f\" cy=\"%.3f\" r=\"%.1f\"/>\n", k,
                       x, y, POINT_RADIUS);
+        take_marker(x, y, POINT_RADIUS);
     }
     out += "</g>\n";
     if (options.match != nullptr) {
