@@ -6,9 +6,13 @@
 //
 // Structure (others add to it; keep it plain):
 //   #panel-now    one polite live region: the stage, the question and the
-//                 value typed so far, or which result screen is shown
+//                 value typed so far, or which result screen is shown, and
+//                 that the program has ended; what was said just before
+//                 stays in front of what follows it at once, so that it is
+//                 heard (an answer, a value shown back)
 //   #panel-line   the line and its figures (a <dl>), at result screens
-//   #panel-table  the nine positions with the values of the screen shown
+//   #panel-table  the nine positions with the values of the screen shown;
+//                 hidden, and no Tab stop, while it is empty
 //   #panel-chart  the line's Smith chart (an <img> of the program's SVG, with
 //                 a text alternative), from its first result screen on
 // window.vantorelPanel.current() returns the last analysis and screen.
@@ -47,13 +51,27 @@
     },
   };
 
+  // How long a text stays in front of what is said after it.
+  const HEARD_MS = 500;
+
   let analysis = null;
   let screen = 0;
   let question = "";
   let stage = 0;
+  let held = []; // what the region says: { text, at }, oldest first
 
-  function say(text) {
-    if (now.textContent !== text) now.textContent = text;
+  // A polite region whose text is replaced at once is never read out: in
+  // the questions (follows true), a text said within HEARD_MS of the last
+  // stays in front of the new one, unless the new one repeats it (a
+  // question, then its answer or the value typed so far). A stage starts
+  // afresh.
+  function say(text, follows = false) {
+    const at = performance.now();
+    const last = held.length > 0 ? held[held.length - 1].at : -Infinity;
+    held = follows && at - last < HEARD_MS ? held.filter((h) => !text.startsWith(h.text)) : [];
+    held.push({ text, at });
+    const whole = held.map((h) => h.text).join(" ");
+    if (now.textContent !== whole) now.textContent = whole;
   }
 
   function ohms(value) {
@@ -156,6 +174,9 @@
     table.appendChild(thead);
     table.appendChild(body);
     tableBox.replaceChildren(about, table);
+    // A Tab stop while there is a table, so that it scrolls from the keyboard.
+    tableBox.hidden = false;
+    tableBox.tabIndex = 0;
   }
 
   // The chart as an image: its drawing stays apart from the page's styles
@@ -180,6 +201,8 @@
   function clearResults() {
     lineBox.replaceChildren();
     tableBox.replaceChildren();
+    tableBox.hidden = true;
+    tableBox.removeAttribute("tabindex");
     chartBox.replaceChildren();
   }
 
@@ -221,14 +244,23 @@
       question = told.text.replace(/\s+/g, " ").trim();
       // The two lines that show a value back get it after them on the
       // screen, drawn as a number of its own.
-      if (question === "Characteristic Impedance is") say(`${question} ${told.shown.z0} ohms.`);
-      else if (question === "The real part of the Load Impedance is") say(`${question} ${told.shown.real} ohms.`);
-      else say(question);
+      if (question === "Characteristic Impedance is") say(`${question} ${told.shown.z0} ohms.`, true);
+      else if (question === "The real part of the Load Impedance is") say(`${question} ${told.shown.real} ohms.`, true);
+      else say(question, true);
     } else if (stage === QUESTIONS && told.kind === NARRATE.TYPED) {
       const answer = /^\((Y|N)\)$/.exec(told.text);
-      if (answer) say(`${question} Answer: ${answer[1] === "Y" ? "yes" : "no"}.`);
-      else say(told.text === "" ? `${question} Nothing typed yet.` : `${question} Typed so far: ${told.text}`);
+      if (answer) say(`${question} Answer: ${answer[1] === "Y" ? "yes" : "no"}.`, true);
+      else say(told.text === "" ? `${question} Nothing typed yet.` : `${question} Typed so far: ${told.text}`, true);
     }
+  });
+
+  page.onEnd(() => {
+    held = [];
+    say(
+      document.body.dataset.state === "failed"
+        ? "Vantorel stopped with an error; the page says why. Start again loads it anew."
+        : "Vantorel has ended. Start again loads it anew."
+    );
   });
 
   window.vantorelPanel = {

@@ -48,53 +48,138 @@ describe("for a screen reader", () => {
     await phone.context.close();
   });
 
-  test("the live region follows the questions and the value typed", async () => {
+  test("the live region through a whole pass: each answer heard before the next question, and the end", async () => {
     const { context, page } = await openPage(env.browser, env.site.url);
     const live = await page.evaluate(() => {
       const region = document.getElementById("panel-now");
       return [region.getAttribute("aria-live"), region.getAttribute("aria-atomic")];
     });
     assert.deepEqual(live, ["polite", "true"]);
-    await waitForTitle(page);
-    assert.match(await liveText(page), /Title screen/);
-    await page.keyboard.press("k");
-    await waitForStage(page, STAGE.questions);
-    await page.waitForFunction(() => /characteristic Impedance/.test(document.getElementById("panel-now").textContent));
-    // Everything the region said, in order.
+    // What the region holds once each change settles (a text replaced in
+    // the same moment is never read out, so it is not recorded).
     await page.evaluate(() => {
       const region = document.getElementById("panel-now");
       window.__said = [];
-      new MutationObserver((records) => {
-        for (const record of records) for (const node of record.addedNodes) window.__said.push(node.textContent);
-      }).observe(region, { childList: true });
+      new MutationObserver(() => window.__said.push(region.textContent)).observe(region, {
+        childList: true,
+        characterData: true,
+        subtree: true,
+      });
     });
-    // Each step: the keys, then what the region says after them.
+    await waitForTitle(page);
+    assert.match(await liveText(page), /^Title screen/);
+    // Each step: the keys, then the parts one text of the region holds, in
+    // order: an answer or a value shown back together with what follows it.
     const steps = [
+      ["k", ["Questions about the line.", "Change the characteristic Impedance (50 ohms)? (y/n)"]],
       ["y", ["Change the characteristic Impedance (50 ohms)? (y/n) Answer: yes.", "What is the new Impedance?"]],
       ["7", ["What is the new Impedance? Typed so far: 7"]],
       ["5", ["What is the new Impedance? Typed so far: 75"]],
       [["Backspace"], ["What is the new Impedance? Typed so far: 7"]],
-      // The value is shown back, then the next question asked.
       ["5\r", ["Characteristic Impedance is 75 ohms.", "Change load Impedance (50 ohms)? (y/n)"]],
       ["y", ["Change load Impedance (50 ohms)? (y/n) Answer: yes.", "Select: O - open, S - short, U - user value."]],
       ["u", ["What is the Real part?"]],
       ["20\r", ["The real part of the Load Impedance is 20 ohms.", "What value is the 'j' multiplier?"]],
-      ["-", ["What value is the 'j' multiplier? Typed so far: -"]],
-      ["13", ["What value is the 'j' multiplier? Typed so far: -13"]],
+      ["-13", ["What value is the 'j' multiplier? Typed so far: -13"]],
+      ["\r", ["Stand By: working out the line."]],
+      [[], ["Screen 1 of 4: voltage phasors", "load 20 − j13 Ω"]],
+      [" ", ["Screen 2 of 4: current phasors"]],
+      [" ", ["Screen 3 of 4: total voltage, total current"]],
+      [" ", ["Screen 4 of 4: the standing-wave envelope"]],
+      [" ", ["The End. Restart? Y starts again; any other key ends the program."]],
+      ["n", ["Vantorel has ended."]],
     ];
-    for (const [keys, want] of steps) {
+    for (const [keys, parts] of steps) {
       await page.evaluate(() => (window.__said.length = 0));
       if (Array.isArray(keys)) for (const key of keys) await page.keyboard.press(key);
       else await page.keyboard.type(keys);
-      const last = want[want.length - 1];
-      await page
-        .waitForFunction((text) => window.__said.includes(text), last, { timeout: 3000 })
-        .catch(() => {});
+      const heard = (said) => said.some((text) => {
+        let at = 0;
+        for (const part of parts) {
+          at = text.indexOf(part, at);
+          if (at < 0) return false;
+          at += part.length;
+        }
+        return true;
+      });
+      const found = await page
+        .waitForFunction(`(${heard})(window.__said)`.replace("parts", JSON.stringify(parts)), undefined, { polling: 20, timeout: 5000 })
+        .then(() => true, () => false);
       const said = await page.evaluate(() => window.__said);
-      // What was said, without the lines drawn between (a warning, the echo).
-      const heard = said.filter((text) => want.includes(text));
-      assert.deepEqual([...new Set(heard)], want, `after ${JSON.stringify(keys)} the region said ${JSON.stringify(said)}`);
+      assert.ok(found, `after ${JSON.stringify(keys)} no text of the region held ${JSON.stringify(parts)}: ${JSON.stringify(said)}`);
     }
+    // Once the program has ended, the region says so and nothing else.
+    assert.equal(await page.evaluate(() => document.body.dataset.state), "ended");
+    assert.equal(await liveText(page), "Vantorel has ended. Start again loads it anew.");
+    await context.close();
+  });
+
+  test("every Tab stop has something to show, and a focus ring of 2 px or more at 3:1 or more", async () => {
+    const { context, page } = await openPage(env.browser, `${env.site.url}?z0=75&load=20-j130&screen=3`);
+    // The ring of the focused element (the canvas's is its stage's) and
+    // what it is.
+    const focused = () =>
+      page.evaluate(() => {
+        const element = document.activeElement;
+        const ringed = element.id === "screen" ? document.getElementById("stage") : element;
+        const style = getComputedStyle(ringed);
+        const box = element.getBoundingClientRect();
+        let width = style.outlineStyle === "none" ? 0 : parseFloat(style.outlineWidth);
+        let colour = style.outlineColor;
+        // A box-shadow ring: "rgb(...) 0px 0px 0px 2px".
+        const shadow = /^(rgba?\([^)]*\)) 0px 0px 0px (\d+(?:\.\d+)?)px/.exec(style.boxShadow);
+        if (width === 0 && shadow) [colour, width] = [shadow[1], parseFloat(shadow[2])];
+        return {
+          what: element.id || element.tagName,
+          width: box.width,
+          height: box.height,
+          text: element.tagName === "DIV" ? element.textContent.trim() : "-",
+          ring: width,
+          colour,
+        };
+      });
+    const luminance = (rgb) => {
+      const [r, g, b] = rgb.match(/\d+(\.\d+)?/g).slice(0, 3).map((v) => {
+        const c = Number(v) / 255;
+        return c <= 0.03928 ? c / 12.92 : ((c + 0.055) / 1.055) ** 2.4;
+      });
+      return 0.2126 * r + 0.7152 * g + 0.0722 * b;
+    };
+    // The page's background is black.
+    const contrast = (rgb) => (luminance(rgb) + 0.05) / 0.05;
+    const walk = async (where) => {
+      await page.focus("#screen");
+      const seen = [];
+      for (let i = 0; i < 40; i++) {
+        await page.keyboard.press("Tab");
+        const stop = await focused();
+        if (stop.what === "screen" || stop.what === "BODY" || seen.some((s) => s.what === stop.what)) break;
+        seen.push(stop);
+        assert.ok(stop.width > 0 && stop.height > 0, `${where}: ${stop.what} is a Tab stop of ${stop.width} x ${stop.height} px`);
+        assert.notEqual(stop.text, "", `${where}: ${stop.what} is an empty Tab stop`);
+        assert.ok(stop.ring >= 2, `${where}: ${stop.what}'s focus ring is ${stop.ring} px`);
+        assert.ok(contrast(stop.colour) >= 3, `${where}: ${stop.what}'s focus ring ${stop.colour} is ${contrast(stop.colour).toFixed(2)}:1`);
+      }
+      return seen.map((s) => s.what);
+    };
+    await waitForStage(page, STAGE.result, 3);
+    const atResult = await walk("result screen 3");
+    assert.ok(atResult.includes("panel-table") && atResult.includes("measured-vswr"), atResult.join(", "));
+    // The canvas's own ring.
+    await page.focus("#screen");
+    const canvas = await focused();
+    assert.ok(canvas.ring >= 2 && contrast(canvas.colour) >= 3, JSON.stringify(canvas));
+    // The questions of the next pass: no table, so no Tab stop for it.
+    for (const n of [4]) {
+      await page.keyboard.press(" ");
+      await waitForStage(page, STAGE.result, n);
+    }
+    await page.keyboard.press(" ");
+    await waitForStage(page, STAGE.closing);
+    await page.keyboard.press("y");
+    await waitForStage(page, STAGE.questions);
+    const atQuestions = await walk("questions");
+    assert.ok(!atQuestions.includes("panel-table"), atQuestions.join(", "));
     await context.close();
   });
 
