@@ -143,6 +143,21 @@ std::string fixed_text(double value, int decimals) {
     return out == "-" + printed("%.*f", decimals, 0.0) ? out.substr(1) : out;
 }
 
+std::string gamma_magnitude_text(double magnitude) {
+    const bool nearly_one = magnitude < 1.0 && magnitude >= 0.99995;
+    return printed("%.*f", nearly_one ? 9 : 4, magnitude);
+}
+
+std::string angle_text(double degrees) {
+    double rounded = std::round(degrees * 100.0) / 100.0;
+    rounded = rounded <= -180.0 ? rounded + 360.0 : rounded;
+    return printed("%.*f", 2, std::fabs(rounded) < 0.005 ? 0.0 : rounded);
+}
+
+std::string vswr_text(double vswr) {
+    return std::isinf(vswr) ? "infinite" : fixed_text(vswr, 4);
+}
+
 std::string json_number(double value) {
     return std::isfinite(value) ? number_text(value) : "null";
 }

@@ -23,6 +23,15 @@ std::string number_text(double value);
 // whole part alone passes them (1e12 and above). -0 is written 0.
 std::string fixed_text(double value, int decimals);
 
+// The exact figures as the report's text writes them, for its tables and the
+// figures' captions alike:
+// |Gamma| to four decimals, or nine when it is nearly 1 but not 1 (0.999960001);
+std::string gamma_magnitude_text(double magnitude);
+// an angle to two decimals in (-180, 180] (-179.999 is 180.00);
+std::string angle_text(double degrees);
+// a VSWR to four decimals as fixed_text writes it, or "infinite".
+std::string vswr_text(double vswr);
+
 // JSON: number_text, or null where the value is infinite (or not a number).
 std::string json_number(double value);
 

@@ -1,10 +1,14 @@
 #include "figures/smith_chart.h"
 
+#include "figures/label_layout.h"
+#include "figures/load_notation.h"
+#include "figures/number_text.h"
 #include "figures/text_append.h"
 
 #include <cmath>
 #include <cstdio>
 #include <numbers>
+#include <utility>
 #include <vector>
 
 namespace vantorel {
@@ -18,112 +22,52 @@ constexpr const char* TEXT_COLOUR = "#2b2f33";
 constexpr const char* POINT_COLOUR = "#c62828";
 constexpr const char* VSWR_COLOUR = "#1565c0";
 constexpr double POINT_RADIUS = 4.5;
+
+constexpr double LOAD_RING_RADIUS = 9;
+// Room kept around a point's dot and the load's ring.
+constexpr double MARK_CLEARANCE = 2.5;
+// A white outline under each label's letters keeps it legible over lines.
+constexpr const char* HALO =
+    "stroke=\"#ffffff\" stroke-width=\"3\" paint-order=\"stroke\" stroke-linejoin=\"round\"";
+constexpr double GRID_LABEL_SIZE = 10;
+constexpr double AXIS_LABEL_SIZE = 11;
+constexpr double POINT_LABEL_SIZE = 12;
+constexpr double CAPTION_SIZE = 12;
+constexpr double SCALE_LABEL_SIZE = 8;
+constexpr double LEGEND_SIZE = 10;
+constexpr double MATCH_LABEL_SIZE = 11;
 constexpr const char* SCALE_COLOUR = "#5f6b77";
 constexpr const char* MATCH_COLOUR = "#2e7d32";
 constexpr double PI = std::numbers::pi;
 
-// What the chart's text takes up, so that no label is put over another: a
-// box from each text's size, its anchor and the widest glyphs of the font
-// (digits and most letters of DejaVu Sans are under 0.64 em).
-struct TextBox {
-    double left, top, right, bottom;
-};
-constexpr double GLYPH_EM = 0.64;
-std::vector<TextBox> taken; // the chart being drawn; cleared for each
-
-std::size_t glyphs(const char* text) {
-    std::size_t count = 0;
-    for (const char* c = text; *c != '\0'; ++c) {
-        count += (static_cast<unsigned char>(*c) & 0xc0) != 0x80 ? 1 : 0; // UTF-8 lead bytes
-    }
-    return count;
+void text(std::string& out, const PlacedLabel& label, double size, const std::string& content) {
+    append_format(out, "<text x=\"%.1f\" y=\"%.1f\" text-anchor=\"%s\" font-size=\"%g\">", label.x,
+                  label.baseline, label.anchor, size);
+    out += content;
+    out += "</text>\n";
 }
 
-TextBox text_box(double x, double y, const char* anchor, const char* size, const char* content) {
-    const double em = std::atof(size);
-    const double width = GLYPH_EM * em * static_cast<double>(glyphs(content));
-    const double left = anchor[0] == 's' ? x : (anchor[0] == 'e' ? x - width : x - width / 2.0);
-    return TextBox{left - 1.0, y - 0.8 * em - 1.0, left + width + 1.0, y + 0.25 * em + 1.0};
-}
-
-bool overlaps(const TextBox& a, const TextBox& b) {
-    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
-}
-
-bool free_box(const TextBox& box) {
-    for (const TextBox& other : taken) {
-        if (overlaps(box, other)) {
-            return false;
-        }
-    }
-    return true;
-}
-
-// A marker that labels keep clear of.
-void take_marker(double x, double y, double radius) {
-    taken.push_back(TextBox{x - radius, y - radius, x + radius, y + radius});
-}
-
-void text(std::string& out, double x, double y, const char* anchor, const char* size,
-          const char* content) {
-    taken.push_back(text_box(x, y, anchor, size, content));
-    append_format(out,
-                  "<text x=\"%.1f\" y=\"%.1f\" text-anchor=\"%s\" font-size=\"%s\">%s</text>\n", x,
-                  y, anchor, size, content);
-}
-
-// Where text beside a point goes in direction (dx, dy), gap away.
-void beside(double x, double y, double dx, double dy, double gap, const char* size, double* tx,
-            double* ty, const char** anchor) {
-    *anchor = dx > 0.35 ? "start" : (dx < -0.35 ? "end" : "middle");
-    // Text sits on its baseline: lift it by a third of its height when centred.
-    const double em = std::atof(size);
-    *tx = x + gap * dx;
-    *ty = y + gap * dy + em / 3.0 + em / 3.0 * dy;
-}
-
-// Text placed just beside a point: away from the chart's centre, or toward
-// it for a point near the rim, where the rim's own labels are. With
-// `avoid`, the first place clear of the text already drawn, turning round
-// the point and then further out.
-void label_beside(std::string& out, const SmithGeometry& g, double x, double y, double gap,
-                  const char* size, const char* content, bool inward_near_rim, bool avoid = false) {
-    double dx = x - g.cx;
-    double dy = y - g.cy;
-    const double length = std::hypot(dx, dy);
+// The side of a point away from the chart's centre (up and to the left at
+// the centre), or toward it for a point near the rim, where the rim's own
+// labels are.
+void outward(const SmithGeometry& g, double x, double y, bool inward_near_rim, double* dx,
+             double* dy) {
+    const double length = std::hypot(x - g.cx, y - g.cy);
     if (length < 1e-9) {
-        dx = -0.7071; // the centre: up and to the left, clear of the axis values
-        dy = -0.7071;
-    } else {
-        const double away = inward_near_rim && length > 0.75 * g.radius ? -1.0 : 1.0;
-        dx = away * dx / length;
-        dy = away * dy / length;
+        *dx = -0.7071;
+        *dy = -0.7071;
+        return;
     }
-    double tx = 0.0;
-    double ty = 0.0;
-    const char* anchor = "middle";
-    beside(x, y, dx, dy, gap, size, &tx, &ty, &anchor);
-    for (int ring = 0; avoid && ring < 6; ++ring) {
-        bool placed = false;
-        for (int step = 0; step < 12 && !placed; ++step) {
-            // 0, +30, -30, +60, -60 ... degrees from the preferred side.
-            const int sixths = (step + 1) / 2;
-            const double turn = (step % 2 == 0 ? 1.0 : -1.0) * sixths * PI / 6.0;
-            const double cx = dx * std::cos(turn) - dy * std::sin(turn);
-            const double cy = dx * std::sin(turn) + dy * std::cos(turn);
-            beside(x, y, cx, cy, gap + 8.0 * ring, size, &tx, &ty, &anchor);
-            placed = free_box(text_box(tx, ty, anchor, size, content));
-        }
-        if (placed) {
-            break;
-        }
-    }
-    text(out, tx, ty, anchor, size, content);
+    const double away = inward_near_rim && length > 0.75 * g.radius ? -1.0 : 1.0;
+    *dx = away * (x - g.cx) / length;
+    *dy = away * (y - g.cy) / length;
 }
 
-// A number as a label: whole numbers without a point, others to four digits.
-void number_text(char* out, std::size_t size, double value) {
-    std::snprintf(out, size, "%.4g", value);
+// A circle's value as a label: whole numbers without a point.
+std::string grid_value(double value) {
+    char out[32];
+    std::snprintf(out, sizeof out, "%.4g", value);
+    return out;
 }
 
 void append_grid(std::string& out, const SmithGeometry& g) {
@@ -158,13 +102,15 @@ void append_grid(std::string& out, const SmithGeometry& g) {
         g.cx, g.cy, g.radius, RIM_COLOUR);
 }
 
-void append_grid_labels(std::string& out, const SmithGeometry& g) {
-    append_format(out, "<g id=\"labels\" fill=\"%s\">\n", TEXT_COLOUR);
-    char value[32];
+void append_grid_labels(std::string& out, const SmithGeometry& g, LabelLayout& layout) {
+    append_format(out, "<g id=\"labels\" fill=\"%s\" %s>\n", TEXT_COLOUR, HALO);
     for (const double r : GRID_VALUES) {
-        // Where the resistance circle meets the real axis: G = (r - 1) / (r + 1).
-        number_text(value, sizeof value, r);
-        text(out, g.cx + g.radius * (r - 1.0) / (r + 1.0) + 2.0, g.cy - 4.0, "start", "10", value);
+        // Just above the real axis, right of where the resistance circle
+        // meets it: G = (r - 1) / (r + 1).
+        const std::string value = grid_value(r);
+        const double x = g.cx + g.radius * (r - 1.0) / (r + 1.0);
+        text(out, layout.place(x, g.cy, 2.0, GRID_LABEL_SIZE, value, false, 0.5, -1.0),
+             GRID_LABEL_SIZE, value);
     }
     for (const double x : GRID_VALUES) {
         for (const double sign : {1.0, -1.0}) {
@@ -174,25 +120,42 @@ void append_grid_labels(std::string& out, const SmithGeometry& g) {
             double px = 0.0;
             double py = 0.0;
             smith_point(g, gamma, &px, &py);
-            char content[40];
-            std::snprintf(content, sizeof content, "%sj%.4g", sign < 0 ? "\xe2\x88\x92" : "+", x);
-            label_beside(out, g, px, py, 6.0, "10", content, false);
+            const std::string value =
+                std::string(sign < 0 ? "\xe2\x88\x92" : "+") + "j" + grid_value(x);
+            double dx = 0.0;
+            double dy = 0.0;
+            outward(g, px, py, false, &dx, &dy);
+            text(out, layout.place(px, py, 5.0, GRID_LABEL_SIZE, value, false, dx, dy),
+                 GRID_LABEL_SIZE, value);
         }
     }
     // The axes: resistance along the real axis from a short to an open,
     // inductive reactance above it and capacitive below.
-    text(out, g.cx - g.radius - 6.0, g.cy + 4.0, "end", "11", "short");
-    text(out, g.cx + g.radius + 6.0, g.cy + 4.0, "start", "11", "open");
-    text(out, g.cx - 0.5 * g.radius, g.cy + 16.0, "middle", "11", "r = R / Z0");
-    text(out, g.cx, g.cy - g.radius - 22.0, "middle", "11", "+jx = +jX / Z0, inductive");
-    text(out, g.cx, g.cy + g.radius + 30.0, "middle", "11", "\xe2\x88\x92jx, capacitive");
+    const struct {
+        double x, y, dx, dy;
+        const char* content;
+    } axes[] = {
+        {g.cx - g.radius, g.cy, -1.0, 0.0, "short"},
+        {g.cx + g.radius, g.cy, 1.0, 0.0, "open"},
+        {g.cx - 0.5 * g.radius, g.cy + 6.0, 0.0, 1.0, "r = R / Z0"},
+        {g.cx, g.cy - g.radius - 16.0, 0.0, -1.0, "+jx = +jX / Z0, inductive"},
+        {g.cx, g.cy + g.radius + 16.0, 0.0, 1.0, "\xe2\x88\x92jx, capacitive"},
+    };
+    for (const auto& axis : axes) {
+        text(out,
+             layout.place(axis.x, axis.y, 6.0, AXIS_LABEL_SIZE, axis.content, false, axis.dx,
+                          axis.dy),
+             AXIS_LABEL_SIZE, axis.content);
+    }
     out += "</g>\n";
 }
 
 // Positions a quarter wavelength apart share a point: 0, 4 and 8 (the load),
 // then 1 and 5, 2 and 6, 3 and 7.
-void append_point_labels(std::string& out, const SmithGeometry& g, const ExactLine& line) {
-    append_format(out, "<g id=\"point-labels\" fill=\"%s\" font-weight=\"bold\">\n", POINT_COLOUR);
+void append_point_labels(std::string& out, const SmithGeometry& g, const ExactLine& line,
+                         LabelLayout& layout) {
+    append_format(out, "<g id=\"point-labels\" fill=\"%s\" font-weight=\"bold\" %s>\n",
+                  POINT_COLOUR, HALO);
     const bool matched = line.gamma_magnitude == 0.0;
     for (int k = 0; k < (matched ? 1 : 4); ++k) {
         double x = 0.0;
@@ -206,7 +169,12 @@ void append_point_labels(std::string& out, const SmithGeometry& g, const ExactLi
         } else {
             std::snprintf(content, sizeof content, "%d, %d", k, k + 4);
         }
-        label_beside(out, g, x, y, 10.0, "12", content, true, true);
+        double dx = 0.0;
+        double dy = 0.0;
+        outward(g, x, y, true, &dx, &dy);
+        const double gap = k == 0 ? LOAD_RING_RADIUS + 3.0 : POINT_RADIUS + 4.0;
+        text(out, layout.place(x, y, gap, POINT_LABEL_SIZE, content, true, dx, dy),
+             POINT_LABEL_SIZE, content);
     }
     out += "</g>\n";
 }
@@ -214,7 +182,7 @@ void append_point_labels(std::string& out, const SmithGeometry& g, const ExactLi
 // Wavelengths toward the generator around the rim: 0 at the short, a half
 // wavelength a whole turn clockwise, a tick each hundredth and a value each
 // twentieth inside the rim.
-void append_wtg_scale(std::string& out, const SmithGeometry& g, bool labels) {
+void append_wtg_scale(std::string& out, const SmithGeometry& g) {
     append_format(out, "<g id=\"wtg-scale\" fill=\"%s\" stroke=\"none\">\n", SCALE_COLOUR);
     append_format(out, "<path stroke=\"%s\" stroke-width=\"1\" d=\"", SCALE_COLOUR);
     for (int i = 0; i < 50; ++i) {
@@ -224,20 +192,22 @@ void append_wtg_scale(std::string& out, const SmithGeometry& g, bool labels) {
                       g.cy - g.radius * std::sin(angle), g.cx + inner * std::cos(angle),
                       g.cy - inner * std::sin(angle));
     }
-    out += "\"/>\n";
-    if (labels) {
-        for (int i = 0; i < 10; ++i) {
-            const double angle = PI - 4.0 * PI * i / 20.0;
-            const double at = g.radius - 24.0; // clear of a point on the rim
-            char value[8];
-            std::snprintf(value, sizeof value, i == 0 ? "0" : "%.2f", i / 20.0);
-            text(out, g.cx + at * std::cos(angle), g.cy - at * std::sin(angle) + 3.0, "middle", "8",
-                 value);
-        }
-        text(out, 8.0, 14.0, "start", "10",
-             "Rim: wavelengths toward the generator, clockwise from the short");
+    out += "\"/>\n</g>\n";
+}
+
+// The scale's values inside the rim, a twentieth of a wavelength apart.
+void append_wtg_scale_labels(std::string& labels_out, const SmithGeometry& g, LabelLayout& layout) {
+    append_format(labels_out, "<g id=\"wtg-scale-labels\" fill=\"%s\" %s>\n", SCALE_COLOUR, HALO);
+    for (int i = 0; i < 10; ++i) {
+        const double angle = PI - 4.0 * PI * i / 20.0;
+        const double at = g.radius - 24.0; // clear of a point on the rim
+        const std::string value = i == 0 ? "0" : fixed_text(i / 20.0, 2);
+        text(labels_out,
+             layout.place_on(g.cx + at * std::cos(angle), g.cy - at * std::sin(angle),
+                             SCALE_LABEL_SIZE, value, false, -std::cos(angle), std::sin(angle)),
+             SCALE_LABEL_SIZE, value);
     }
-    out += "</g>\n";
+    labels_out += "</g>\n";
 }
 
 // An arc of a circle centred on the chart's real axis, as an SVG path piece.
@@ -271,12 +241,10 @@ const char* match_legend(const LineMatch& match) {
 // The match over the chart: for a stub the circle where the real part is 1,
 // and for each solution the turn toward the generator on the VSWR circle to
 // the solution and then the stub's (or the section's) move to the centre.
-void append_match(std::string& out, const SmithGeometry& g, const LineMatch& match, bool labels) {
-    if (labels) {
-        append_format(out, "<g id=\"match-legend\" fill=\"%s\">\n", MATCH_COLOUR);
-        text(out, 8.0, 28.0, "start", "10", match_legend(match));
-        out += "</g>\n";
-    }
+// Its markers are marked in the layout; its labels come after, from
+// append_match_labels.
+void append_match(std::string& out, const SmithGeometry& g, const LineMatch& match,
+                  LabelLayout& layout) {
     if (match.outcome != MatchOutcome::SOLVED) {
         return;
     }
@@ -307,7 +275,7 @@ void append_match(std::string& out, const SmithGeometry& g, const LineMatch& mat
                       lx, ly, x, y);
         append_format(out, "<circle id=\"match-admittance\" cx=\"%.3f\" cy=\"%.3f\" r=\"6\"/>\n", x,
                       y);
-        take_marker(x, y, 6.0);
+        layout.mark_circle(x, y, 6.0 + MARK_CLEARANCE);
     }
     for (int s = 0; s < MATCH_SOLUTIONS; ++s) {
         const double distance = quarter ? match.sections[s].distance : match.stubs[s].distance;
@@ -330,55 +298,69 @@ void append_match(std::string& out, const SmithGeometry& g, const LineMatch& mat
                       "<circle id=\"match-solution-%d\" cx=\"%.3f\" cy=\"%.3f\" r=\"4\" "
                       "fill=\"%s\"/>\n",
                       s + 1, x, y, MATCH_COLOUR);
-        take_marker(x, y, 4.0);
+        layout.mark_circle(x, y, 4.0 + MARK_CLEARANCE);
     }
     out += "</g>\n";
-    if (!labels) {
+}
+
+// The legend, and the admittance's and each solution's label.
+void append_match_labels(std::string& labels_out, const SmithGeometry& g, const LineMatch& match,
+                         const PlacedLabel& legend, LabelLayout& layout) {
+    append_format(labels_out, "<g id=\"match-legend\" fill=\"%s\">\n", MATCH_COLOUR);
+    text(labels_out, legend, LEGEND_SIZE, match_legend(match));
+    labels_out += "</g>\n";
+    if (match.outcome != MatchOutcome::SOLVED) {
         return;
     }
-    append_format(out,
-                  "<g id=\"match-labels\" fill=\"%s\" font-weight=\"bold\" stroke=\"#ffffff\" "
-                  "stroke-width=\"3\" paint-order=\"stroke\">\n",
-                  MATCH_COLOUR);
+    const bool shunt = match.kind == MatchKind::SHUNT_STUB;
+    const bool quarter = match.kind == MatchKind::QUARTER_WAVE;
+    const double side = shunt ? -1.0 : 1.0;
+    const std::complex<double> start = side * match.gamma;
+    double x = 0.0;
+    double y = 0.0;
+    append_format(labels_out, "<g id=\"match-labels\" fill=\"%s\" font-weight=\"bold\" %s>\n",
+                  MATCH_COLOUR, HALO);
+    double dx = 0.0;
+    double dy = 0.0;
     if (shunt) {
         smith_point(g, start, &x, &y);
-        label_beside(out, g, x, y, 10.0, "12", "y load", true, true);
+        outward(g, x, y, true, &dx, &dy);
+        text(labels_out, layout.place(x, y, 10.0, POINT_LABEL_SIZE, "y load", true, dx, dy),
+             POINT_LABEL_SIZE, "y load");
     }
     for (int s = 0; s < MATCH_SOLUTIONS; ++s) {
         const double distance = quarter ? match.sections[s].distance : match.stubs[s].distance;
         const std::complex<double> end =
             side * (quarter ? match.sections[s].gamma : match.stubs[s].gamma);
         smith_point(g, end, &x, &y);
-        char content[48];
-        std::snprintf(content, sizeof content, "%d: d = %.4f \xce\xbb", s + 1, distance);
-        label_beside(out, g, x, y, 9.0, "11", content, true, true);
+        const std::string content =
+            std::to_string(s + 1) + ": d = " + fixed_text(distance, 4) + " \xce\xbb";
+        outward(g, x, y, true, &dx, &dy);
+        text(labels_out, layout.place(x, y, 9.0, MATCH_LABEL_SIZE, content, true, dx, dy),
+             MATCH_LABEL_SIZE, content);
     }
-    out += "</g>\n";
+    labels_out += "</g>\n";
 }
 
-void append_caption(std::string& out, const SmithOptions& options, const ExactLine& line) {
-    char load[80];
-    if (line.load_kind == LOAD_OPEN) {
-        std::snprintf(load, sizeof load, "open");
-    } else if (line.load_kind == LOAD_SHORT) {
-        std::snprintf(load, sizeof load, "short");
-    } else {
-        std::snprintf(load, sizeof load, "%.10g %s j%.10g \xce\xa9", line.load.real(),
-                      line.load.imag() < 0 ? "\xe2\x88\x92" : "+", std::fabs(line.load.imag()));
+// The line's figures as the report's text writes them: the line and load,
+// then the reflection.
+std::pair<std::string, std::string> caption_text(const ExactLine& line) {
+    const Load load{line.load_kind, line.load.real(), line.load.imag()};
+    return {"Z0 = " + number_text(line.z0) + " \xce\xa9, load " + format_load(load) +
+                (line.load_kind == LOAD_USER ? " \xce\xa9" : ""),
+            "|\xce\x93| = " + gamma_magnitude_text(line.gamma_magnitude) + " at " +
+                angle_text(line.gamma_angle) + "\xc2\xb0, VSWR " + vswr_text(line.vswr)};
+}
+
+// The caption at the foot of the chart: one line, or two where one would
+// not fit.
+std::vector<std::string> caption_lines(const ExactLine& line, const SmithOptions& options) {
+    const auto [load, reflection] = caption_text(line);
+    const std::string whole = load + ": " + reflection;
+    if (text_width(whole, CAPTION_SIZE, false) <= options.size - 8.0) {
+        return {whole};
     }
-    char vswr[32];
-    if (std::isinf(line.vswr)) {
-        std::snprintf(vswr, sizeof vswr, "infinite");
-    } else {
-        std::snprintf(vswr, sizeof vswr, "%.3f", line.vswr);
-    }
-    char caption[200];
-    std::snprintf(caption, sizeof caption,
-                  "Z0 = %.10g \xce\xa9, load %s: |\xce\x93| = %.4f at %.2f\xc2\xb0, VSWR %s",
-                  line.z0, load, line.gamma_magnitude, line.gamma_angle, vswr);
-    append_format(out, "<g fill=\"%s\">\n", TEXT_COLOUR);
-    text(out, options.size / 2.0, options.size - 8.0, "middle", "12", caption);
-    out += "</g>\n";
+    return {load + ",", reflection};
 }
 
 } // namespace
@@ -407,42 +389,75 @@ std::string smith_chart_svg(const ExactLine& line, const SmithOptions& options) 
     out += "<title>Smith chart of the line: the load and the nine points</title>\n";
     append_format(out, "<rect width=\"%d\" height=\"%d\" fill=\"#ffffff\"/>\n", options.size,
                   options.size);
-    taken.clear();
     append_grid(out, g);
-    if (options.labels) {
-        append_grid_labels(out, g);
-        append_caption(out, options, line);
+
+    // Every label goes through one layout, clear of the marks and of the
+    // labels placed before it: first the points, the load's ring and the
+    // match's markers, then the fixed texts, the scales' values, and last
+    // the labels that may move round what they name.
+    LabelLayout layout({2.0, 2.0, options.size - 2.0, options.size - 2.0});
+    for (int k = 0; k < LINE_POSITIONS; ++k) {
+        double px = 0.0;
+        double py = 0.0;
+        smith_point(g, line.position_gamma[k], &px, &py);
+        layout.mark_circle(
+            px, py, (k == LINE_POSITIONS - 1 ? LOAD_RING_RADIUS : POINT_RADIUS) + MARK_CLEARANCE);
     }
-    append_wtg_scale(out, g, options.labels);
+    std::string labels; // drawn over every line and point, each in a white halo
+    append_wtg_scale(out, g);
     // All points of a lossless line lie on one circle of radius |G|.
-    append_format(
-        out,
-        "<circle id=\"vswr-circle\" cx=\"%.3f\" cy=\"%.3f\" r=\"%.3f\" fill=\"none\" stroke=\"%s\" "
-        "stroke-width=\"2\" stroke-dasharray=\"7 4\"/>\n",
-        g.cx, g.cy, g.radius * line.gamma_magnitude, VSWR_COLOUR);
+    append_format(out,
+                  "<circle id=\"vswr-circle\" cx=\"%.3f\" cy=\"%.3f\" r=\"%.3f\" fill=\"none\" "
+                  "stroke=\"%s\" stroke-width=\"2\" stroke-dasharray=\"7 4\"/>\n",
+                  g.cx, g.cy, g.radius * line.gamma_magnitude, VSWR_COLOUR);
     double x = 0.0;
     double y = 0.0;
     smith_point(g, line.gamma, &x, &y);
-    append_format(out,
-                  "<circle id=\"load\" cx=\"%.3f\" cy=\"%.3f\" r=\"9\" fill=\"none\" stroke=\"%s\" "
-                  "stroke-width=\"2\"/>\n",
-                  x, y, POINT_COLOUR);
-    take_marker(x, y, 9.0);
+    append_format(
+        out,
+        "<circle id=\"load\" cx=\"%.3f\" cy=\"%.3f\" r=\"%g\" fill=\"none\" stroke=\"%s\" "
+        "stroke-width=\"2\"/>\n",
+        x, y, LOAD_RING_RADIUS, POINT_COLOUR);
     append_format(out, "<g id=\"points\" fill=\"%s\" stroke=\"#ffffff\" stroke-width=\"1\">\n",
                   POINT_COLOUR);
     for (int k = 0; k < LINE_POSITIONS; ++k) {
         smith_point(g, line.position_gamma[k], &x, &y);
         append_format(out, "<circle id=\"position-%d\" cx=\"%.3f\" cy=\"%.3f\" r=\"%.1f\"/>\n", k,
                       x, y, POINT_RADIUS);
-        take_marker(x, y, POINT_RADIUS);
     }
     out += "</g>\n";
     if (options.match != nullptr) {
-        append_match(out, g, *options.match, options.labels);
+        append_match(out, g, *options.match, layout);
     }
-    if (options.labels) {
-        append_point_labels(out, g, line);
+    if (!options.labels) {
+        out += "</svg>\n";
+        return out;
     }
+
+    const std::vector<std::string> caption = caption_lines(line, options);
+    append_format(labels, "<g fill=\"%s\">\n", TEXT_COLOUR);
+    for (std::size_t i = 0; i < caption.size(); ++i) {
+        const double baseline =
+            options.size - 8.0 - 15.0 * static_cast<double>(caption.size() - 1 - i);
+        text(labels,
+             layout.place_fixed(options.size / 2.0, baseline, "middle", CAPTION_SIZE, caption[i],
+                                false),
+             CAPTION_SIZE, caption[i]);
+    }
+    const char* const rim = "Rim: wavelengths toward the generator, clockwise from the short";
+    text(labels, layout.place_fixed(8.0, 14.0, "start", LEGEND_SIZE, rim, false), LEGEND_SIZE, rim);
+    labels += "</g>\n";
+    const PlacedLabel legend = options.match != nullptr
+                                   ? layout.place_fixed(8.0, 28.0, "start", LEGEND_SIZE,
+                                                        match_legend(*options.match), false)
+                                   : PlacedLabel{};
+    append_grid_labels(labels, g, layout);
+    append_wtg_scale_labels(labels, g, layout);
+    append_point_labels(labels, g, line, layout);
+    if (options.match != nullptr) {
+        append_match_labels(labels, g, *options.match, legend, layout);
+    }
+    out += labels;
     out += "</svg>\n";
     return out;
 }

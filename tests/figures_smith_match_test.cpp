@@ -53,7 +53,8 @@ std::string element_with_id(const std::string& svg, const std::string& id) {
 }
 
 // A text's box from its font size, anchor and glyph count: the widest glyphs
-// of DejaVu Sans are about 0.62 em, the tallest 0.76 em above the baseline.
+// of DejaVu Sans are about 0.62 em, a space 0.32 em, the tallest 0.76 em
+// above the baseline.
 struct Box {
     double left, top, right, bottom;
     std::string text;
@@ -71,11 +72,12 @@ std::vector<Box> text_boxes(const std::string& svg) {
         const std::string anchor = (*it)[3];
         const double em = std::stod((*it)[4]);
         const std::string content = (*it)[5];
-        std::size_t glyphs = 0;
+        // A space is half a glyph wide (0.32 em).
+        double glyphs = 0;
         for (const char c : content) {
-            glyphs += (static_cast<unsigned char>(c) & 0xc0) != 0x80 ? 1 : 0;
+            glyphs += c == ' ' ? 0.5 : (static_cast<unsigned char>(c) & 0xc0) != 0x80 ? 1 : 0;
         }
-        const double width = 0.62 * em * static_cast<double>(glyphs);
+        const double width = 0.62 * em * glyphs;
         const double left = anchor == "start" ? x : anchor == "end" ? x - width : x - width / 2;
         boxes.push_back({left, y - 0.76 * em, left + width, y + 0.22 * em, content});
     }

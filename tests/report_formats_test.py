@@ -350,6 +350,74 @@ with tempfile.TemporaryDirectory() as folder:
         load_point = circles["load"]
         check(abs(float(load_point.get("cx")) - (cx + radius * gamma.real)) < 2e-3, f"{where}: load point")
 
+# The Smith chart's labels: none covers another, a point or the load's ring,
+# or leaves the drawing, measured with the font's own glyphs (PIL), for a
+# short, an open, a matched load, extreme ones and a spread of others. The
+# caption's figures are the text report's.
+try:
+    from PIL import ImageFont
+    FONTS = {bold: ImageFont.truetype(f"/usr/share/fonts/truetype/dejavu/DejaVuSans{'-Bold' if bold else ''}.ttf", 100)
+             for bold in (False, True)}
+except (ImportError, OSError) as error:
+    FONTS = None
+    failures.append(f"PIL or the DejaVu fonts are missing: {error}")
+
+
+def chart_marks(svg):
+    texts, marks = [], []
+
+    def walk(node, bold):
+        bold = bold or node.get("font-weight") == "bold"
+        if node.tag == SVG + "text":
+            size, x, y = (float(node.get(a)) for a in ("font-size", "x", "y"))
+            font, scale = FONTS[bold], size / 100
+            left, top, right, bottom = font.getbbox(node.text, anchor="ls")
+            width = font.getlength(node.text) * scale
+            start = {"start": x, "end": x - width}.get(node.get("text-anchor"), x - width / 2)
+            texts.append((node.text, (start + left * scale, y + top * scale, start + right * scale,
+                                      y + bottom * scale)))
+        if node.tag == SVG + "circle" and (node.get("id") or "").startswith(("position-", "load")):
+            marks.append((node.get("id"), float(node.get("cx")), float(node.get("cy")), float(node.get("r")) + 1))
+        for child in node:
+            walk(child, bold)
+    walk(ElementTree.fromstring(svg), False)
+    return texts, marks
+
+
+def boxes_meet(a, b):
+    return a[0] < b[2] and b[0] < a[2] and a[1] < b[3] and b[1] < a[3]
+
+
+def box_meets_circle(box, cx, cy, r):
+    nx, ny = min(max(cx, box[0]), box[2]), min(max(cy, box[1]), box[3])
+    return (nx - cx) ** 2 + (ny - cy) ** 2 < r * r
+
+
+CHARTS = [("50", "short"), ("50", "open"), ("50", "50"), ("1", "1+j32767"), ("1", "32767-j32767"),
+          ("32767", "1e-30"), ("300", "18.2146+j32767"), ("50", "0.001+j0.001"), ("75", "75-j0.001")]
+CHARTS += [("50", "j50"), ("50", "-j50"), ("50", "100+j50"), ("50", "25-j100"), ("1", "1000"),
+           ("300", "10+j300"), ("75", "32767+j1"), ("50", "0.5+j3"), ("32767", "1-j32767"), ("50", "50+j1")]
+# The match's labels and markers too.
+CHARTS += [(z0, load, "--match", method) for z0, load in [("50", "100+j50"), ("50", "short"), ("75", "30.5-j40"), ("50", "10")]
+           for method in ("stub", "series-stub", "quarter-wave")]
+for z0_text, load, *more in CHARTS if FONTS else []:
+    where = f"--z0 {z0_text} --load {load} {' '.join(more)} --smith -"
+    svg = run("--z0", z0_text, "--load", load, *more, "--smith", "-")
+    texts, marks = chart_marks(svg)
+    for i, (content, box) in enumerate(texts):
+        check(box[0] >= 0 and box[1] >= 0 and box[2] <= 520 and box[3] <= 520, f"{where}: {content!r} leaves the chart")
+        for other, other_box in texts[i + 1:]:
+            check(not boxes_meet(box, other_box), f"{where}: {content!r} covers {other!r}")
+        for name, cx, cy, r in marks:
+            check(not box_meets_circle(box, cx, cy, r), f"{where}: {content!r} covers {name}")
+    report_text = run("--z0", z0_text, "--load", load)
+    gamma_line = next(line for line in report_text.splitlines() if line.startswith("Reflection coefficient"))
+    vswr_line = next(line for line in report_text.splitlines() if line.startswith("VSWR"))
+    magnitude, angle = gamma_line.split()[2], gamma_line.split()[4]
+    caption = " ".join(content for content, _ in texts if content.startswith(("Z0 = ", "|\u0393| = ")))
+    check(f"|\u0393| = {magnitude} at {angle}\u00b0, VSWR {vswr_line.split()[1]}" in caption,
+          f"{where}: caption {caption!r} against the text's {gamma_line!r}, {vswr_line!r}")
+
 for failure in failures:
     print("FAIL", failure)
 print(f"{len(LINES)} lines checked, {len(failures)} failures")

@@ -102,12 +102,6 @@ double exact_part(double part, std::complex<double> whole) {
     return tidy(part, std::abs(whole) * 1e-13);
 }
 
-// Degrees to two decimals in (-180, 180]: -179.999 shows as 180.00.
-double shown_angle(double degrees) {
-    const double rounded = std::round(degrees * 100.0) / 100.0;
-    return tidy(rounded <= -180.0 ? rounded + 360.0 : rounded, 0.005);
-}
-
 // Two decimals, or three significant digits for a value that two decimals
 // would show as zero: the exact figures carry them.
 std::string decimals_text(double value) {
@@ -194,16 +188,10 @@ void append_json_extreme(std::string& out, const char* name, const EnvelopeExtre
 void append_exact_text(std::string& out, const ExactLine& line) {
     out += "Exact figures, in double precision from the lossless-line formulas\n";
     // Nearly total reflection keeps the digits that tell it from total.
-    const bool nearly_one = line.gamma_magnitude < 1.0 && line.gamma_magnitude >= 0.99995;
-    append_format(out,
-                  nearly_one ? "Reflection coefficient  %.9f at %.2f degrees\n"
-                             : "Reflection coefficient  %.4f at %.2f degrees\n",
-                  line.gamma_magnitude, shown_angle(line.gamma_angle));
-    if (std::isinf(line.vswr)) {
-        out += "VSWR                    infinite\n";
-    } else {
-        append_format(out, "VSWR                    %s\n", fixed_text(line.vswr, 4).c_str());
-    }
+    append_format(out, "Reflection coefficient  %s at %s degrees\n",
+                  gamma_magnitude_text(line.gamma_magnitude).c_str(),
+                  angle_text(line.gamma_angle).c_str());
+    append_format(out, "VSWR                    %s\n", vswr_text(line.vswr).c_str());
     if (std::isinf(line.return_loss_db)) {
         out += "Return loss             infinite (no reflection)\n";
     } else {
