@@ -163,8 +163,8 @@ double trace_value(const LineWaveSample& s, Trace trace) {
 
 // A trace as a polyline through every SAMPLE_STEP units, the nine positions
 // among its points; sign -1 mirrors it (the lower half of an envelope).
-void trace(FigureMarks* out, const char* id, std::complex<double> gamma, double t, Trace which,
-           double axis, double sign, int colour_number, double width) {
+void trace(FigureMarks* out, const char* id, std::complex<double> gamma, const LineWaveMatch& match,
+           double t, Trace which, double axis, double sign, int colour_number, double width) {
     FigureMark m = mark(FigureMark::Kind::POLYLINE, colour_number, width, {});
     m.id = id;
     const int steps = static_cast<int>(8.0 * EIGHTH / SAMPLE_STEP);
@@ -172,7 +172,7 @@ void trace(FigureMarks* out, const char* id, std::complex<double> gamma, double 
     for (int n = 0; n <= steps; ++n) {
         const double position = n * SAMPLE_STEP / EIGHTH;
         m.points.push_back(line_animation_x(position));
-        m.points.push_back(axis - sign * trace_value(line_wave(gamma, position, t), which));
+        m.points.push_back(axis - sign * trace_value(line_wave(gamma, match, position, t), which));
     }
     out->push_back(std::move(m));
 }
@@ -195,9 +195,10 @@ void band_still(FigureMarks* out, std::complex<double> gamma, bool current, cons
     const double right = line_animation_x(8);
     const double reference = LINE_WAVE_INCIDENT;
     const Trace envelope = current ? Trace::I_ENVELOPE : Trace::V_ENVELOPE;
-    trace(out, current ? "i-envelope" : "v-envelope", gamma, 0, envelope, axis, 1, LIGHT_RED, 1);
-    trace(out, current ? "i-envelope-lower" : "v-envelope-lower", gamma, 0, envelope, axis, -1,
+    trace(out, current ? "i-envelope" : "v-envelope", gamma, layout.match, 0, envelope, axis, 1,
           LIGHT_RED, 1);
+    trace(out, current ? "i-envelope-lower" : "v-envelope-lower", gamma, layout.match, 0, envelope,
+          axis, -1, LIGHT_RED, 1);
     line(out, FIRST_X, axis, right, axis, CYAN, 1);
     line(out, FIRST_X, axis - reference, right, axis - reference, CYAN, 1);
     line(out, FIRST_X, axis + reference, right, axis + reference, CYAN, 1);
@@ -223,25 +224,27 @@ void band_still(FigureMarks* out, std::complex<double> gamma, bool current, cons
 }
 
 // The moving parts of a band: the incident, reflected and total waves.
-void band_waves(FigureMarks* out, std::complex<double> gamma, double t, bool current, double axis) {
-    trace(out, current ? "i-incident" : "v-incident", gamma, t,
+void band_waves(FigureMarks* out, std::complex<double> gamma, const LineWaveMatch& match, double t,
+                bool current, double axis) {
+    trace(out, current ? "i-incident" : "v-incident", gamma, match, t,
           current ? Trace::I_INCIDENT : Trace::V_INCIDENT, axis, 1, LIGHT_GREEN, 1);
     if (std::abs(gamma) > 0.0) {
-        trace(out, current ? "i-reflected" : "v-reflected", gamma, t,
+        trace(out, current ? "i-reflected" : "v-reflected", gamma, match, t,
               current ? Trace::I_REFLECTED : Trace::V_REFLECTED, axis, 1, LIGHT_MAGENTA, 1);
     }
-    trace(out, current ? "i-total" : "v-total", gamma, t, current ? Trace::I_TOTAL : Trace::V_TOTAL,
-          axis, 1, YELLOW, 2.5);
+    trace(out, current ? "i-total" : "v-total", gamma, match, t,
+          current ? Trace::I_TOTAL : Trace::V_TOTAL, axis, 1, YELLOW, 2.5);
 }
 
 // The total-voltage phasor at each position, turned by the time, with its
 // projection on the real axis dropped from its tip and the same height
 // marked on the wave below.
-void phasors(FigureMarks* out, std::complex<double> gamma, double t, const Rows& rows) {
+void phasors(FigureMarks* out, std::complex<double> gamma, const LineWaveMatch& match, double t,
+             const Rows& rows) {
     const std::complex<double> turn = std::polar(1.0, 2.0 * PI * t);
     const double row = rows.phasor;
     for (int k = 0; k <= 8; ++k) {
-        const std::complex<double> v = line_wave(gamma, k, 0).v_phasor * turn;
+        const std::complex<double> v = line_wave(gamma, match, k, 0).v_phasor * turn;
         const double x = line_animation_x(k);
         const double tip_x = x + v.real();
         const double tip_y = row - v.imag();
@@ -283,6 +286,36 @@ void scale(FigureMarks* out, double y, double font_size) {
                      {tip - side * 3, arrow_y - 2, tip, arrow_y, tip - side * 3, arrow_y + 2}));
         }
     }
+}
+
+// The stub, or the quarter-wave section, where it stands on the line.
+void match_marks(FigureMarks* out, const Rows& rows, const LineAnimationLayout& layout) {
+    const LineWaveMatch& match = layout.match;
+    if (match.kind == LineWaveMatch::Kind::NONE) {
+        return;
+    }
+    const double top = rows.numbers + 6;
+    const double bottom = rows.height - 8;
+    const double label_y = rows.numbers + layout.font_size + 6;
+    const double x = line_animation_x(8.0 - 8.0 * match.distance);
+    if (match.kind != LineWaveMatch::Kind::QUARTER_WAVE) {
+        line(out, x, label_y + 4, x, bottom, WHITE, 3);
+        out->back().id = "stub";
+        text(out, x, label_y, "middle", WHITE,
+             match.kind == LineWaveMatch::Kind::SHUNT_STUB ? "stub" : "series stub");
+        out->back().id = "stub-label";
+        return;
+    }
+    const double end = line_animation_x(8.0 - 8.0 * (match.distance + 0.25));
+    for (const double at : {x, end}) {
+        line(out, at, top, at, bottom, WHITE, 2, 4);
+    }
+    out->back().id = "section-generator-end";
+    (out->end() - 2)->id = "section-load-end";
+    line(out, end, label_y + 4, x, label_y + 4, WHITE, 3);
+    out->back().id = "section";
+    text(out, (x + end) / 2.0, label_y, "middle", WHITE, "quarter-wave section");
+    out->back().id = "section-label";
 }
 
 void append_number(std::string* out, double v) {
@@ -334,6 +367,82 @@ LineWaveSample line_wave(std::complex<double> gamma, double position, double t) 
     s.v_envelope = std::abs(s.v_phasor);
     s.i_envelope = std::abs(incident - reflected);
     return s;
+}
+
+LineWaveSample line_wave(std::complex<double> gamma, const LineWaveMatch& match, double position,
+                         double t) {
+    const double from_load = (8.0 - position) / 8.0; // wavelengths
+    const bool quarter = match.kind == LineWaveMatch::Kind::QUARTER_WAVE;
+    if (match.kind == LineWaveMatch::Kind::NONE || from_load <= match.distance) {
+        return line_wave(gamma, position, t);
+    }
+    // The load's wave where the match stands: V (= V+ + V-) and Z0 I (= V+ - V-).
+    const double at = 8.0 - 8.0 * match.distance;
+    const std::complex<double> v_at = line_wave(gamma, at, 0).v_phasor;
+    const std::complex<double> i_at =
+        std::polar(LINE_WAVE_INCIDENT, (90.0 - 45.0 * at) * DEGREE) -
+        gamma * std::polar(LINE_WAVE_INCIDENT, (90.0 + 45.0 * at) * DEGREE);
+    const std::complex<double> j{0.0, 1.0};
+    std::complex<double> incident;
+    std::complex<double> reflected = 0.0;
+    std::complex<double> current;
+    double ratio = 1.0; // Z1 / Z0 where the waves run, for their currents
+    if (quarter && from_load <= match.distance + 0.25) {
+        // Inside the section of Z1 = r Z0: V = V(d) c + j r Z0 I(d) s and
+        // Z0 I = Z0 I(d) c + j V(d) s / r; its own incident and reflected
+        // waves are (V +- Z1 I) / 2.
+        const double beta = 2.0 * PI * (from_load - match.distance);
+        const double r = match.section_ratio;
+        const std::complex<double> v = v_at * std::cos(beta) + j * r * i_at * std::sin(beta);
+        current = i_at * std::cos(beta) + j * v_at * std::sin(beta) / r;
+        incident = (v + r * current) / 2.0;
+        reflected = (v - r * current) / 2.0;
+        ratio = r;
+    } else {
+        // Beyond the match the wave only travels: the voltage (across the
+        // line, or after a section, where Z = Z0) or the current (in series)
+        // it starts from, turned on by beta per wavelength.
+        const double start = quarter ? match.distance + 0.25 : match.distance;
+        std::complex<double> from = match.kind == LineWaveMatch::Kind::SERIES_STUB ? i_at : v_at;
+        if (quarter) {
+            from = j * match.section_ratio * i_at; // the section's far end: beta = 90 degrees
+        }
+        incident = from * std::polar(1.0, 2.0 * PI * (from_load - start));
+        current = incident;
+    }
+    const std::complex<double> now = std::polar(1.0, 2.0 * PI * t);
+    LineWaveSample s{};
+    s.v_phasor = incident + reflected;
+    s.v_incident = (incident * now).real();
+    s.v_reflected = (reflected * now).real();
+    s.v_total = (s.v_phasor * now).real();
+    s.i_incident = s.v_incident / ratio;
+    s.i_reflected = s.v_reflected / ratio;
+    s.i_total = (current * now).real();
+    s.v_envelope = std::abs(s.v_phasor);
+    s.i_envelope = std::abs(current);
+    return s;
+}
+
+LineWaveMatch line_wave_match(const LineMatch& match, int solution) {
+    LineWaveMatch wave;
+    if (match.outcome != MatchOutcome::SOLVED || solution < 0 || solution >= MATCH_SOLUTIONS) {
+        return wave;
+    }
+    switch (match.kind) {
+    case MatchKind::SHUNT_STUB:
+    case MatchKind::SERIES_STUB:
+        wave.kind = match.kind == MatchKind::SHUNT_STUB ? LineWaveMatch::Kind::SHUNT_STUB
+                                                        : LineWaveMatch::Kind::SERIES_STUB;
+        wave.distance = match.stubs[solution].distance;
+        break;
+    case MatchKind::QUARTER_WAVE:
+        wave.kind = LineWaveMatch::Kind::QUARTER_WAVE;
+        wave.distance = match.sections[solution].distance;
+        wave.section_ratio = match.sections[solution].section_impedance / match.z0;
+        break;
+    }
+    return wave;
 }
 
 int line_animation_height(const LineAnimationLayout& layout) {
@@ -393,6 +502,7 @@ FigureMarks line_animation_still_marks(std::complex<double> gamma,
         text(&out, 5, rows.phasor + 4, "start", WHITE, "V total");
     }
     scale(&out, rows.scale, layout.font_size);
+    match_marks(&out, rows, layout);
     return out;
 }
 
@@ -401,11 +511,11 @@ FigureMarks line_animation_moving_marks(std::complex<double> gamma, double t,
     const Rows rows = rows_of(layout);
     FigureMarks out;
     out.reserve(64);
-    band_waves(&out, gamma, t, false, rows.axis[0]);
+    band_waves(&out, gamma, layout.match, t, false, rows.axis[0]);
     if (layout.current) {
-        band_waves(&out, gamma, t, true, rows.axis[1]);
+        band_waves(&out, gamma, layout.match, t, true, rows.axis[1]);
     }
-    phasors(&out, gamma, t, rows);
+    phasors(&out, gamma, layout.match, t, rows);
     return out;
 }
 

@@ -13,6 +13,8 @@
 // parts of the analysis's phasors.
 #pragma once
 
+#include "model/line_match.h"
+
 #include <complex>
 #include <string>
 #include <vector>
@@ -34,6 +36,27 @@ struct LineWaveSample {
 // gamma is the load's reflection coefficient.
 LineWaveSample line_wave(std::complex<double> gamma, double position, double t);
 
+// A match on the line (model/line_match), for the matched line in motion.
+// Between the load and the match the load's standing wave stays; a stub at
+// `distance` wavelengths from the load (across the line, where the voltage
+// goes on unchanged, or in series, where the current does) or a quarter-wave
+// section of Z1 = section_ratio Z0 from there to distance + 0.25 leaves a
+// travelling wave alone on the generator's side: incident only, its envelope
+// flat. The incident wave on the load's side keeps the units above.
+struct LineWaveMatch {
+    enum class Kind { NONE, SHUNT_STUB, SERIES_STUB, QUARTER_WAVE };
+    Kind kind = Kind::NONE;
+    double distance = 0;      // wavelengths from the load, 0 <= d < 0.5
+    double section_ratio = 1; // Z1 / Z0, quarter-wave only
+};
+
+LineWaveSample line_wave(std::complex<double> gamma, const LineWaveMatch& match, double position,
+                         double t);
+
+// Solution `solution` (0 or 1) of a match as the line in motion shows it;
+// nothing (Kind::NONE) where the match has no solutions.
+LineWaveMatch line_wave_match(const LineMatch& match, int solution);
+
 struct LineAnimationLayout {
     bool current = true;   // the current band under the voltage band
     bool antialias = true; // false: hard edges, for a 16-colour raster
@@ -44,6 +67,9 @@ struct LineAnimationLayout {
     // in the left margin: room for large text. The figure grows taller; the
     // positions keep their x.
     bool stacked = false;
+    // The matched line: its waves, and the stub (marks with ids beginning
+    // "stub") or the section ("section") drawn where it stands.
+    LineWaveMatch match;
 };
 
 // One mark of a figure, in drawing units.

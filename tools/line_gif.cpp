@@ -132,10 +132,11 @@ bool encode_gif(const std::vector<std::vector<std::uint8_t>>& frames, int width,
     return true;
 }
 
-bool line_animation_gif(std::complex<double> gamma, int scale, std::string* gif,
-                        std::string* error) {
+bool line_animation_gif(std::complex<double> gamma, int scale, std::string* gif, std::string* error,
+                        const LineWaveMatch& match) {
     LineAnimationLayout layout;
     layout.antialias = false;
+    layout.match = match;
     const int width = LINE_ANIMATION_WIDTH;
     const int height = line_animation_height(layout);
     std::vector<std::vector<std::uint8_t>> frames(LINE_GIF_FRAMES);
@@ -150,9 +151,9 @@ bool line_animation_gif(std::complex<double> gamma, int scale, std::string* gif,
 }
 
 bool write_line_gif(const std::string& path, std::complex<double> gamma, int scale,
-                    std::string* error) {
+                    std::string* error, const LineWaveMatch& match) {
     std::string gif;
-    if (!line_animation_gif(gamma, scale, &gif, error)) {
+    if (!line_animation_gif(gamma, scale, &gif, error, match)) {
         return false;
     }
     const std::size_t slash = path.rfind('/');

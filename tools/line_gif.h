@@ -2,6 +2,8 @@
 // result screens, for slides.
 #pragma once
 
+#include "figures/line_animation.h"
+
 #include <complex>
 #include <cstdint>
 #include <string>
@@ -23,14 +25,14 @@ bool encode_gif(const std::vector<std::vector<std::uint8_t>>& frames, int width,
                 int delay_centiseconds, std::string* gif, std::string* error);
 
 // One period of the animated line of the reflection coefficient gamma,
-// each frame rendered at scale drawing pixels per unit.
-bool line_animation_gif(std::complex<double> gamma, int scale, std::string* gif,
-                        std::string* error);
+// matched as `match` says, each frame rendered at scale drawing pixels per unit.
+bool line_animation_gif(std::complex<double> gamma, int scale, std::string* gif, std::string* error,
+                        const LineWaveMatch& match = {});
 
 // Writes that GIF to path as a whole file (a temporary first, renamed when
 // complete); the folder must exist. On failure returns false with a
 // one-line reason.
 bool write_line_gif(const std::string& path, std::complex<double> gamma, int scale,
-                    std::string* error);
+                    std::string* error, const LineWaveMatch& match = {});
 
 } // namespace vantorel

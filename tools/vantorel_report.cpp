@@ -1,5 +1,6 @@
 // vantorel-report: prints the line model's numbers for one line and load, and
 // writes its screens and a Smith chart as files.
+#include "figures/line_animation.h"
 #include "model/exact_line.h"
 #include "model/slotted_line.h"
 #include "tools/line_gif.h"
@@ -80,10 +81,16 @@ int main(int argc, char** argv) {
         if (!options.smith_file.empty() && !vantorel::write_report_smith(line, &out, &error)) {
             return write_failed(error);
         }
-        if (!options.animate_file.empty() &&
-            !vantorel::write_line_gif(options.animate_file, vantorel::exact_report_line(line).gamma,
-                                      options.scale, &error)) {
-            return write_failed(error);
+        if (!options.animate_file.empty()) {
+            // With --match, the matched line of the first solution, for its own load.
+            const vantorel::LineMatch match = vantorel::report_match(options);
+            const bool matched = options.match && match.outcome == vantorel::MatchOutcome::SOLVED;
+            if (!vantorel::write_line_gif(
+                    options.animate_file,
+                    matched ? match.gamma : vantorel::exact_report_line(line).gamma, options.scale,
+                    &error, vantorel::line_wave_match(match, 0))) {
+                return write_failed(error);
+            }
         }
         if (vantorel::prints_table(options)) {
             if (options.match && options.format == vantorel::ReportFormat::TEXT) {
