@@ -2,8 +2,9 @@
 # Builds the Debian package with dpkg-buildpackage from a copy of the
 # checkout's files (those git tracks and the new ones it does not ignore, as
 # a clone with these changes would hold) in OUT/vantorel-VERSION/.
-# dpkg-buildpackage writes the .deb, .changes and .buildinfo beside the tree
-# it builds, so they land in OUT/ and the checkout is left as it was.
+# dpkg-source and dpkg-buildpackage write the .dsc, .deb, .changes and
+# .buildinfo beside the tree they build, so they land in OUT/ and the
+# checkout is left as it was.
 # Usage: build-package.sh OUT [JOBS]
 set -euo pipefail
 out=${1:?usage: build-package.sh OUT [JOBS]}
@@ -27,8 +28,11 @@ else
 fi
 
 cd "$tree"
+# The source package first, from the clean tree (OUT/vantorel_VERSION.dsc
+# and its tarball), then the binary package.
+dpkg-source -b .
 dpkg-buildpackage -us -uc -b -j"$jobs"
 # The tree and its build folder are done with; the package files stay.
 cd "$out"
 rm -rf "$tree"
-ls -1 "$out"/vantorel_"$version"_*
+ls -1 "$out"/vantorel_"$version"[._]*

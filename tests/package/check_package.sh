@@ -50,11 +50,17 @@ version=$(dpkg-deb -f "$deb" Version)
 check "the package's version is the project's ($version)" \
     grep -q "project(vantorel VERSION ${version%%-*} " "$source/CMakeLists.txt"
 
-# lintian, every tag shown: none may appear, on the .deb or the .changes.
+# lintian, every tag shown: none may appear, on the .deb, the .changes or
+# the source package.
+dsc=$(cd "$build" && pwd)/vantorel_${version}.dsc
 lintian --allow-root --info --pedantic "$deb" "$changes" > "$work/lintian" 2>&1
 sed 's/^/  lintian: /' "$work/lintian"
 check "lintian --info --pedantic has no tag for the .deb and the .changes" \
     sh -c "! grep -qE '^[EWIPXCO]: ' '$work/lintian'"
+lintian --allow-root --info --pedantic "$dsc" > "$work/lintian-source" 2>&1
+sed 's/^/  lintian: /' "$work/lintian-source"
+check "lintian --info --pedantic has no tag for the source package" \
+    sh -c "test -s '$dsc' && ! grep -qE '^[EWIPXCO]: ' '$work/lintian-source'"
 
 # Everything the build depends on is what install-deps.sh package installs.
 build_depends=$(awk '/^Build-Depends:/ {on = 1; sub(/^Build-Depends:/, ""); print; next}

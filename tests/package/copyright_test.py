@@ -93,7 +93,7 @@ def main():
         name = p.get("License", "").split("\n")[0].strip()
         for part in re.split(r"\s+(?:and|or)\s+", name):
             used.add(part)
-            has_text = bool(licence_text(p["License"])) or bool(standalone.get(part))
+            has_text = bool(licence_text(p.get("License", ""))) or bool(standalone.get(part))
             check(f"the licence {part} of Files: {' '.join(files_field)} has its text", has_text)
         for pattern in files_field:
             regex = pattern_regex(pattern)
@@ -105,7 +105,7 @@ def main():
     for f in files:
         for p in file_paragraphs:
             if any(pattern_regex(pattern).match(f) for pattern in p["Files"].split()):
-                licence_of[f] = p["License"].split("\n")[0].strip()
+                licence_of[f] = p.get("License", "").split("\n")[0].strip()
     uncovered = [f for f in files if f not in licence_of]
     check(f"every one of the {len(files)} files of the source falls under a Files paragraph",
           not uncovered, " ".join(uncovered[:10]))
