@@ -195,11 +195,16 @@ done
 
 # From the menu: the entry's command line, with the packaged programs first
 # on the path, opens a window of the entry's StartupWMClass (which groups it
-# with its menu entry), and SIGTERM ends it with status 0.
+# with its menu entry), and SIGTERM ends it with status 0. It runs with a
+# home of its own, where it must leave no settings (caches aside).
 wm_class=$(sed -n 's/^StartupWMClass=//p' "$desktop")
 command_line=$(sed -n 's/^Exec=//p' "$desktop" | sed 's/ *%[fFuUick]//g')
 if start_xvfb check_package 800x600; then
-    PATH="$root/usr/bin:$PATH" SDL_AUDIODRIVER=dummy sh -c "exec $command_line" &
+    home=$work/home
+    mkdir -p "$home"
+    HOME=$home XDG_CONFIG_HOME=$home/.config XDG_DATA_HOME=$home/.local/share \
+        XDG_STATE_HOME=$home/.local/state XDG_CACHE_HOME=$home/.cache \
+        PATH="$root/usr/bin:$PATH" SDL_AUDIODRIVER=dummy sh -c "exec $command_line" &
     app_pid=$!
     window=""
     for _ in $(seq 100); do
@@ -213,6 +218,8 @@ if start_xvfb check_package 800x600; then
     status=$?
     app_pid=""
     check "SIGTERM ends it with status 0 (status $status)" test "$status" -eq 0
+    written=$(find "$home" -path "$home/.cache" -prune -o ! -type d -print)
+    check "it wrote no settings to remember its options by${written:+ (wrote: $written)}" test -z "$written"
 else
     check "a virtual X server for the menu entry's command" false
 fi
