@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <climits>
 #include <cstdint>
 #include <cstring>
@@ -93,11 +92,20 @@ std::string fill_and_check(int x, int y, int border, int pattern, int colour) {
 
 TEST_F(FillTest, WholeScreenHatch) {
     setbkcolor(7);
-    screen.dirty = {1, 1, 0, 0};
-    setfillstyle(HATCH_FILL, 8);
-    auto start = std::chrono::steady_clock::now();
-    floodfill(1, 1, 15);
-    auto spent = std::chrono::steady_clock::now() - start;
+    const Picture blank = current_screen();
+    double fill = testing::least_seconds([] {
+        cleardevice();
+        screen.dirty = {1, 1, 0, 0};
+        setfillstyle(HATCH_FILL, 8);
+        floodfill(1, 1, 15);
+    });
+    // A plain search of the same region, as a reference for what the fill
+    // may cost, taken in the same run; the corner each search found is kept,
+    // so that none is left out.
+    int searched = 0;
+    double search = testing::least_seconds(
+        [&] { searched += reference_region(blank, 1, 1, 15).px[H - 1][W - 1]; });
+    EXPECT_EQ(searched, 5);
     for (int y = 0; y < H; y++) {
         for (int x = 0; x < W; x++) {
             ASSERT_EQ(getpixel(x, y), hatch_on(x, y) ? 8 : 0) << x << "," << y;
@@ -107,8 +115,9 @@ TEST_F(FillTest, WholeScreenHatch) {
     EXPECT_EQ(screen.dirty.y0, 0);
     EXPECT_EQ(screen.dirty.x1, 639);
     EXPECT_EQ(screen.dirty.y1, 479);
-    // A few milliseconds at most even in a sanitized debug build.
-    EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(spent).count(), 50);
+    // A fill that went over pixels again and again would cost many times more.
+    EXPECT_LT(fill, search) << fill * 1e3 << " ms against " << search * 1e3
+                            << " ms for a plain search";
 
     // Filling the hatched screen again covers it all again: the colour-0
     // holes the pattern left are part of the region, and the fill ends.

@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <climits>
 #include <cmath>
 #include <cstdint>
@@ -607,24 +606,44 @@ TEST_F(RasterTest, RedrawingInColourZeroErasesExactly) {
     EXPECT_EQ(count_set(), 0);
 }
 
-TEST_F(RasterTest, FarOffScreenShapesCostAlmostNothing) {
-    setlinestyle(USERBIT_LINE, 0xE4B1, THICK_WIDTH);
-    auto start = std::chrono::steady_clock::now();
-    for (int k = 0; k < 100; k++) {
-        line(INT_MIN, INT_MIN + k, INT_MAX, INT_MAX - k);
-        line(INT_MIN + k, INT_MAX, INT_MAX, INT_MIN);
-        line(-32768, -32768 + k, 32767, 32767);
-        circle(320, 240 + k, INT_MAX);
-        circle(INT_MAX, 240, INT_MAX - k);
-        circle(320, 240 + 32767, 32767 - k);
-    }
-    setlinestyle(SOLID_LINE, 0, NORM_WIDTH);
-    for (int k = 0; k < 100; k++)
-        circle(320 + 20000, 240 + 25000, 32015 + k);
-    auto spent = std::chrono::steady_clock::now() - start;
-    // Drawing every step of these would take seconds; the visible parts take
-    // well under a millisecond per shape even in a sanitized debug build.
-    EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(spent).count(), 300);
+TEST_F(RasterTest, FarOffScreenShapesCostNoMoreThanShapesAcrossTheScreen) {
+    // Lines and circles billions of pixels long or wide, each crossing the
+    // screen or passing near it, and as many shapes of the same kinds that
+    // lie across the screen.
+    auto far_off = [] {
+        setlinestyle(USERBIT_LINE, 0xE4B1, THICK_WIDTH);
+        for (int k = 0; k < 100; k++) {
+            line(INT_MIN, INT_MIN + k, INT_MAX, INT_MAX - k);
+            line(INT_MIN + k, INT_MAX, INT_MAX, INT_MIN);
+            line(-32768, -32768 + k, 32767, 32767);
+            circle(320, 240 + k, INT_MAX);
+            circle(INT_MAX, 240, INT_MAX - k);
+            circle(320, 240 + 32767, 32767 - k);
+        }
+        setlinestyle(SOLID_LINE, 0, NORM_WIDTH);
+        for (int k = 0; k < 100; k++)
+            circle(320 + 20000, 240 + 25000, 32015 + k);
+    };
+    auto across = [] {
+        setlinestyle(USERBIT_LINE, 0xE4B1, THICK_WIDTH);
+        for (int k = 0; k < 100; k++) {
+            line(0, k, 639, 479 - k);
+            line(k, 479, 639, 0);
+            line(0, k, 639, 479);
+            circle(320, 240 + k, 300);
+            circle(639, 240, 400 - k);
+            circle(320, 479, 479 - k);
+        }
+        setlinestyle(SOLID_LINE, 0, NORM_WIDTH);
+        for (int k = 0; k < 100; k++)
+            circle(320, 240, 250 + k);
+    };
+    double far = testing::least_seconds(far_off);
+    double near = testing::least_seconds(across);
+    // Only the visible parts are drawn: stepping through the far-off shapes
+    // would cost thousands of times more.
+    EXPECT_LT(far, 4 * near) << far * 1e3 << " ms against " << near * 1e3
+                             << " ms across the screen";
 }
 
 TEST_F(RasterTest, TestCard) {

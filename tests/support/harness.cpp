@@ -1,5 +1,7 @@
 #include "tests/support/harness.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 
 namespace vantorel::testing {
@@ -18,6 +20,17 @@ RunOutcome run(const std::function<int()>& body) {
         outcome.time_us = e.time_us;
     }
     return outcome;
+}
+
+double least_seconds(const std::function<void()>& work, int runs) {
+    double least = 0;
+    for (int i = 0; i < runs; i++) {
+        auto start = std::chrono::steady_clock::now();
+        work();
+        std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
+        least = i == 0 ? spent.count() : std::min(least, spent.count());
+    }
+    return least;
 }
 
 std::vector<int> rows(int y0, int y1) {

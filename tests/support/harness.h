@@ -27,6 +27,12 @@ std::vector<int> rows(int y0, int y1);
 // Counts pixels of a colour inside an inclusive rectangle.
 int count_colour(int colour, int x0, int y0, int x1, int y1);
 
+// The least of several timings of work, in seconds: what it costs with as
+// little as can be of the machine's other work in it. Compare it only with
+// another such figure taken in the same run, so that a loaded machine or a
+// sanitized build slows both alike.
+double least_seconds(const std::function<void()>& work, int runs = 5);
+
 // Writes the screen to $VANTOREL_SNAPSHOT_DIR/name.png when that is set, so
 // a developer can look at what a test drew.
 void snapshot(const std::string& name);
