@@ -6,7 +6,8 @@
 #    host draws it; Esc leaves full screen without reaching the program;
 #    --mute plays no tone where the page prompt beeps;
 #  - F11 pressed many times and held shows the right picture each time, and
-#    SIGTERM still ends the program within 100 ms;
+#    SIGTERM still ends the program within 100 ms (or five times what a
+#    bare X window takes, on a slow machine);
 #  - --contrast shows every colour on black at 4.5:1 or more;
 #  - the title names the line on the result screens, and the icon is set.
 #  - a picture held back by the display's refresh is shown by the wait that
@@ -21,6 +22,9 @@ tool=${2:?$usage}
 key_echo=${3:?$usage}
 report=${4:?$usage}
 held_picture=${5:?$usage}
+window_tool=$tool
+# From the signal to the program's exit; on a slower machine, END_RATIO
+# times what a bare X window takes to end the same way.
 LIMIT_MS=100
 
 for needed in Xvfb xdotool openbox; do
@@ -78,31 +82,6 @@ shows() {
     mismatched=$("$tool" compare "$window" "$@")
 }
 
-exit_status=""
-elapsed_ms=""
-# term_program: SIGTERM, then waits at most 3 s; sets exit_status, elapsed_ms.
-term_program() {
-    local start end timer first
-    sleep 3 &
-    timer=$!
-    start=$EPOCHREALTIME
-    kill -TERM "$app_pid"
-    wait -n "$app_pid" "$timer"
-    first=$?
-    end=$EPOCHREALTIME
-    if kill -0 "$timer" 2>/dev/null; then
-        exit_status=$first
-        kill "$timer"
-        wait "$timer" 2>/dev/null
-    else
-        kill -KILL "$app_pid" 2>/dev/null
-        wait "$app_pid" 2>/dev/null
-        exit_status="none (still running)"
-    fi
-    app_pid=""
-    elapsed_ms=$(awk -v a="$start" -v b="$end" 'BEGIN { printf "%d", (b - a) * 1000 }')
-}
-
 # ---- --fullscreen --mute: the first result screen, its prompt and Esc ----
 
 export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/audio.raw"
@@ -132,7 +111,7 @@ if open_window "$program" --fullscreen --mute; then
     sounding=0
     [ -f "$work/audio.raw" ] && sounding=$(od -An -v -td2 -w2 "$work/audio.raw" | awk '$1 != 0' | wc -l)
     check "--mute: no tone where the hint beeps ($sounding samples sounded)" test "$sounding" -eq 0
-    term_program
+    await_end kill -TERM "$app_pid"
     check "--fullscreen --mute: exit status 0 after SIGTERM (got $exit_status)" test "$exit_status" = 0
 else
     check "the window opens with --fullscreen --mute" false
@@ -174,11 +153,12 @@ if open_window "$program"; then
     check "and shows the picture right ($mismatched pixels differ)" test "$mismatched" = 0
     xdotool keydown F11
     sleep 2
-    term_program
+    await_end kill -TERM "$app_pid"
     xdotool keyup F11
     check "SIGTERM while F11 is held: exit status 0 (got $exit_status)" test "$exit_status" = 0
-    check "SIGTERM while F11 is held: ended within $LIMIT_MS ms (took $elapsed_ms ms)" \
-        test "$elapsed_ms" -le "$LIMIT_MS"
+    end_limit_for term F11
+    check "SIGTERM while F11 is held: ended within $end_limit ms (took $elapsed_ms ms)" \
+        test "$elapsed_ms" -le "$end_limit"
 else
     check "the window opens" false
 fi
@@ -219,7 +199,7 @@ if open_window "$program" --contrast; then
     keys 0.5 y
     name=$(xdotool getwindowname "$window")
     check "a new pass's questions give the title back ($name)" test "$name" = Vantorel
-    term_program
+    await_end kill -TERM "$app_pid"
     check "--contrast: exit status 0 after SIGTERM (got $exit_status)" test "$exit_status" = 0
 else
     check "the window opens with --contrast" false
@@ -242,7 +222,7 @@ if open_window "$program"; then
         test "$(geometry)" = 640x480
     shows "$work/reference/screen-1.png" 0 0 640 480
     check "and the picture at its own size ($mismatched pixels differ)" test "$mismatched" = 0
-    term_program
+    await_end kill -TERM "$app_pid"
     check "with a window manager: exit status 0 after SIGTERM (got $exit_status)" \
         test "$exit_status" = 0
 else

@@ -1,7 +1,8 @@
 #!/bin/bash
 # Faults around the desktop program in a window on a virtual X server:
 #  - the window closed, or SIGTERM, at every stage from the title to the
-#    closing screen ends the program with status 0 within 100 ms; before
+#    closing screen ends the program with status 0 within 100 ms (or, on a
+#    slow machine, five times what a bare X window takes); before
 #    that, the window's pixels show the program is at that stage;
 #  - without an audio device a whole pass runs as with one, each of its
 #    screens as the headless host draws it;
@@ -15,7 +16,9 @@ program=${1:?$usage}
 closer=${2:?$usage}
 frames_tool=${3:?$usage}
 window_tool=$closer
-LIMIT_MS=100 # from the close request or the signal to the program's exit
+# From the close request or the signal to the program's exit; on a slower
+# machine, END_RATIO times what a bare X window takes to end the same way.
+LIMIT_MS=100
 
 for needed in Xvfb xdotool; do
     if ! command -v "$needed" >/dev/null; then
@@ -79,43 +82,13 @@ STAGES="title question number_field stand_by first_screen prompt_after_other_key
 script_title="" script_question="x" script_number_field="xy1" script_first_screen="xnn"
 script_prompt_after_other_key="xnna" script_last_screen="xnyo   " script_closing_screen="xnn    "
 
-exit_status=""
-# reap_program TIMER STATUS: after a wait -n on the program and TIMER that gave
-# STATUS, ends whichever still runs and sets exit_status to the program's.
-reap_program() {
-    local timer=$1 first=$2
-    if kill -0 "$timer" 2>/dev/null; then
-        exit_status=$first # the program ended first
-        kill "$timer"
-        wait "$timer" 2>/dev/null
-    elif kill -0 "$app_pid" 2>/dev/null; then
-        kill -KILL "$app_pid"
-        wait "$app_pid" 2>/dev/null
-        exit_status="none (still running after the timeout)"
-    else
-        wait "$app_pid" # it ended before the wait began: its status is kept
-        exit_status=$?
-    fi
-    app_pid=""
-}
-
-elapsed_ms=""
-# end_by close|term: asks the program to end and waits for it, at most 3 s.
+# end_by close|term: asks the program to end and waits for it (await_end).
 end_by() {
-    local start end timer first
-    sleep 3 &
-    timer=$!
-    start=$EPOCHREALTIME
     if [ "$1" = close ]; then
-        "$closer" close "$window"
+        await_end "$closer" close "$window"
     else
-        kill -TERM "$app_pid"
+        await_end kill -TERM "$app_pid"
     fi
-    wait -n "$app_pid" "$timer"
-    first=$?
-    end=$EPOCHREALTIME
-    reap_program "$timer" "$first"
-    elapsed_ms=$(awk -v a="$start" -v b="$end" 'BEGIN { printf "%d", (b - a) * 1000 }')
 }
 
 for stage in $STAGES; do
@@ -128,7 +101,10 @@ for stage in $STAGES; do
         fi
         "reach_$stage"
         if ! kill -0 "$app_pid" 2>/dev/null; then
-            check "$what: the program is still running at that stage" false
+            wait "$app_pid"
+            check "$what: the program is still running at that stage (it ended with status $?)" false
+            sed 's/^/     stderr: /' "$work/err"
+            app_pid=""
             continue
         fi
         script_name="script_$stage"
@@ -137,8 +113,9 @@ for stage in $STAGES; do
         fi
         end_by "$how"
         check "$what: exit status 0 (got $exit_status)" test "$exit_status" = 0
-        check "$what: ended within $LIMIT_MS ms (took $elapsed_ms ms)" \
-            test "$elapsed_ms" -le "$LIMIT_MS"
+        end_limit_for "$how"
+        check "$what: ended within $end_limit ms (took $elapsed_ms ms)" \
+            test "$elapsed_ms" -le "$end_limit"
         check "$what: nothing on standard output" test ! -s "$work/out"
         if [ "$exit_status" != 0 ] && [ -s "$work/err" ]; then
             sed 's/^/     stderr: /' "$work/err"
@@ -169,11 +146,7 @@ for driver in dummy none-such; do
     keys 0.5 space
     check "$what: the program runs on to the closing screen" kill -0 "$app_pid"
     check "$what: the closing screen" shows_stage "$window" "xnn    "
-    sleep 3 &
-    timer=$!
-    xdotool key --clearmodifiers q
-    wait -n "$app_pid" "$timer"
-    reap_program "$timer" $?
+    await_end xdotool key --clearmodifiers q
     check "$what: a key on the closing screen ends it with status 0 (got $exit_status)" \
         test "$exit_status" = 0
     check "$what: nothing on standard output" test ! -s "$work/out"

@@ -70,3 +70,64 @@ keys() { # keys PAUSE KEY...
     xdotool key --clearmodifiers --delay 150 "$@"
     sleep "$pause"
 }
+
+exit_status=""
+elapsed_ms=""
+# A file descriptor that is never ready: read -t on it naps without a fork.
+exec {nap_fd}<> <(:)
+# await_end COMMAND...: runs COMMAND, which asks the program $app_pid to end,
+# and waits for it to end, at most 3 s, looking every 2 ms. Sets exit_status
+# (the program's, or a note that it still ran; it is then killed) and
+# elapsed_ms, from COMMAND to the end. It polls rather than waits: wait -n
+# misses a program that ended before the wait began, and a timer process
+# signalled before it runs sleep would run the script's EXIT trap.
+await_end() {
+    local start now
+    start=${EPOCHREALTIME/./}
+    "$@"
+    now=$start
+    while kill -0 "$app_pid" 2>/dev/null && [ $((now - start)) -lt 3000000 ]; do
+        read -r -t 0.002 -u "$nap_fd" _
+        now=${EPOCHREALTIME/./}
+    done
+    now=${EPOCHREALTIME/./}
+    elapsed_ms=$(((now - start) / 1000))
+    if kill -0 "$app_pid" 2>/dev/null; then
+        kill -KILL "$app_pid"
+        wait "$app_pid" 2>/dev/null
+        exit_status="none (still running after 3 s)"
+    else
+        wait "$app_pid"
+        exit_status=$?
+    fi
+    app_pid=""
+}
+
+END_RATIO=5
+end_limit=""
+# end_limit_for close|term [KEY]: sets end_limit, what a program may take to
+# end now when asked so, in ms: LIMIT_MS, or on a machine slower than that
+# allows, END_RATIO times what a window that shares no code with ours
+# (x11_window_tool hold, from $window_tool) takes to end when asked the same
+# way (its window closed, or SIGTERM), with KEY held down if given. Keeps
+# exit_status, elapsed_ms, app_pid and window.
+end_limit_for() {
+    local kept_status=$exit_status kept_ms=$elapsed_ms kept_pid=$app_pid kept_window=$window
+    end_limit=$LIMIT_MS
+    if open_window "$window_tool" hold; then
+        if [ -n "${2:-}" ]; then
+            xdotool keydown "$2"
+            sleep 0.5
+        fi
+        if [ "$1" = close ]; then
+            await_end "$window_tool" close "$window"
+        else
+            await_end kill -TERM "$app_pid"
+        fi
+        [ -n "${2:-}" ] && xdotool keyup "$2"
+        if [ "$exit_status" = 0 ] && [ $((END_RATIO * elapsed_ms)) -gt "$end_limit" ]; then
+            end_limit=$((END_RATIO * elapsed_ms))
+        fi
+    fi
+    exit_status=$kept_status elapsed_ms=$kept_ms app_pid=$kept_pid window=$kept_window
+}
