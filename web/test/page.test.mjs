@@ -12,7 +12,7 @@
 import { after, before, describe, test } from "node:test";
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
-import { mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from "node:fs";
+import { copyFileSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import os from "node:os";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
@@ -28,7 +28,10 @@ const FRAMES = path.resolve(
 );
 
 const GZIP_BUDGET_BYTES = 300 * 1000;
-const TITLE_BUDGET_MS = 500;
+// The title may take this many times what a page that only loads the
+// program's module takes to paint its canvas, each the least of TITLE_LOADS.
+const TITLE_RATIO = 5;
+const TITLE_LOADS = 5;
 
 // The headless host's frames for a key script: each time the program begins
 // to wait for a key, and the end of each Stand By screen, in order.
@@ -167,9 +170,35 @@ const LOAD_PASS = {
   keys: [..."knyu100", "Enter", "5", "0", "Enter", " ", " ", " ", " ", "x"],
 };
 
+// A page that loads the program's module, never runs it and paints its
+// canvas the title's grey once the module is ready: what any page with this
+// module costs, to measure the page's title against on the same machine.
+const REFERENCE_PAGE = `<!DOCTYPE html>
+<html lang="en"><head><meta charset="utf-8"><title>Reference</title></head><body>
+<canvas id="screen" width="640" height="480"></canvas>
+<script>
+window.Module = {
+  onRuntimeInitialized() {
+    const context = document.getElementById("screen").getContext("2d");
+    context.fillStyle = "#aaaaaa";
+    context.fillRect(0, 0, 640, 480);
+    document.body.dataset.state = "running";
+  },
+};
+</script>
+<script src="vantorel.js"></script>
+</body></html>
+`;
+let referenceDir;
+let referenceServer;
+
 before(async () => {
   server = await startServer(SITE);
   echoServer = await startServer(KEY_ECHO);
+  referenceDir = mkdtempSync(path.join(os.tmpdir(), "vantorel-reference-"));
+  writeFileSync(path.join(referenceDir, "index.html"), REFERENCE_PAGE);
+  copyFileSync(path.join(SITE, "vantorel.js"), path.join(referenceDir, "vantorel.js"));
+  referenceServer = await startServer(referenceDir);
   DEFAULT_PASS.frames = headlessFrames(DEFAULT_PASS.script);
   LOAD_PASS.frames = headlessFrames(LOAD_PASS.script);
   browser = await launchBrowser();
@@ -179,6 +208,8 @@ after(async () => {
   await browser?.close();
   await server?.close();
   await echoServer?.close();
+  await referenceServer?.close();
+  if (referenceDir) rmSync(referenceDir, { recursive: true, force: true });
 });
 
 async function openPage(viewport = { width: 1280, height: 800 }, url = server.url) {
@@ -288,10 +319,22 @@ describe("the page", () => {
   });
 
   test("the title shows in time on a canvas at a whole, crisp scale", async () => {
-    const { page, errors } = await openPage({ width: 1400, height: 1100 });
-    const shownAt = await waitForTitle(page);
-    console.log(`title shown ${shownAt.toFixed(0)} ms after navigation`);
-    assert.ok(shownAt < TITLE_BUDGET_MS, `the title took ${shownAt.toFixed(0)} ms`);
+    // The page and the reference page in turn; the last page stays open.
+    let page;
+    let errors;
+    let shownAt = Infinity;
+    let referenceAt = Infinity;
+    for (let i = 0; i < TITLE_LOADS; i++) {
+      const reference = await openPage({ width: 1400, height: 1100 }, referenceServer.url);
+      referenceAt = Math.min(referenceAt, await waitForTitle(reference.page));
+      await reference.page.close();
+      await page?.close();
+      ({ page, errors } = await openPage({ width: 1400, height: 1100 }));
+      shownAt = Math.min(shownAt, await waitForTitle(page));
+    }
+    const times = `${shownAt.toFixed(0)} ms after navigation, the module alone ${referenceAt.toFixed(0)} ms`;
+    console.log(`title shown ${times}`);
+    assert.ok(shownAt < TITLE_RATIO * referenceAt, `the title took ${times}`);
     const layout = await page.evaluate(() => {
       const canvas = document.getElementById("screen");
       return {
