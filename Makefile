@@ -12,9 +12,16 @@ WEB_PORT ?= 8000
 FUZZ_BUILD ?= build-fuzz
 BENCH_BUILD ?= build-bench
 FUZZ_SECONDS ?= 30
+# make test-repeat: runs of each test, and how many at once.
+TEST_REPEAT ?= 20
+TEST_REPEAT_JOBS ?= 4
+# The CTest tests it repeats (a regular expression; empty for none), and the
+# browser test files (default: all).
+TEST_REPEAT_CTEST ?= ^(e2e_window|e2e_window_options)$$
+TEST_REPEAT_FILES ?=
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: lint all deps package-deps test-deps build run-build run package test-package screenshots test test-fast test-sanitize fuzz bench bench-idle install uninstall clean web-deps web serve test-web
+.PHONY: lint all deps package-deps test-deps build run-build run package test-package screenshots test test-fast test-sanitize fuzz bench bench-idle install uninstall clean web-deps web serve test-web web-test-tools test-repeat
 
 all: build
 
@@ -99,14 +106,27 @@ web: web-deps
 serve: web
 	cd $(WEB_BUILD)/site && python3 -m http.server --bind 127.0.0.1 $(WEB_PORT)
 
-test-web: web
+# What the browser tests need beside the site: the headless host's tools,
+# which draw their reference pictures, and the test packages.
+web-test-tools: web
 	cmake -S . -B $(WEB_NATIVE_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTOREL_DESKTOP=OFF -DVANTOREL_TESTS=OFF
 	cmake --build $(WEB_NATIVE_BUILD) -j $(JOBS) --target vantorel-report vantorel-frames
 	cd web && npm ci --no-audit --no-fund
-	cd web && VANTOREL_WEB_SITE=$(abspath $(WEB_BUILD))/site \
-	  VANTOREL_REPORT=$(abspath $(WEB_NATIVE_BUILD))/tools/vantorel-report \
-	  VANTOREL_FRAMES=$(abspath $(WEB_NATIVE_BUILD))/tools/vantorel-frames \
-	  node --test --test-concurrency=1 test/*.test.mjs
+
+WEB_TEST_ENV = VANTOREL_WEB_SITE=$(abspath $(WEB_BUILD))/site \
+  VANTOREL_REPORT=$(abspath $(WEB_NATIVE_BUILD))/tools/vantorel-report \
+  VANTOREL_FRAMES=$(abspath $(WEB_NATIVE_BUILD))/tools/vantorel-frames
+
+test-web: web-test-tools
+	cd web && $(WEB_TEST_ENV) node --test --test-concurrency=1 test/*.test.mjs
+
+# Each browser test file and window test TEST_REPEAT times, TEST_REPEAT_JOBS
+# runs at once, each in a process of its own; says how many runs of each
+# failed and which tests failed how often (scripts/test-repeat.sh). For
+# anyone who touches a wait; not part of make test.
+test-repeat: build web-test-tools
+	$(WEB_TEST_ENV) ./scripts/test-repeat.sh $(TEST_REPEAT) $(TEST_REPEAT_JOBS) web $(BUILD) \
+	  '$(TEST_REPEAT_CTEST)' $(TEST_REPEAT_FILES)
 
 # Programs (stripped), man pages, menu entry, icons, AppStream data, bash
 # completion and the licence under $(PREFIX); DESTDIR is honoured as usual.
