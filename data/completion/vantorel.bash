@@ -29,6 +29,14 @@ _vantorel()
         case $prev in
             --load) COMPREPLY=($(compgen -W 'open short' -- "$cur")) ;;
             --format) COMPREPLY=($(compgen -W 'text csv json' -- "$cur")) ;;
+            --match) COMPREPLY=($(compgen -W 'stub series-stub quarter-wave' -- "$cur")) ;;
+            --kinds)
+                # A comma list: the last item completes after the others.
+                local done_items=${cur%"${cur##*,}"}
+                COMPREPLY=($(compgen -P "$done_items" -W 'gamma input-impedance voltage-minimum
+                    slotted-line stub quarter-wave' -- "${cur##*,}"))
+                compopt -o nospace 2>/dev/null
+                ;;
             --smith) _filedir '@(svg|png)' ;;
             --animate) _filedir gif ;;
             *)

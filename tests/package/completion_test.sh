@@ -54,9 +54,29 @@ expect "$report --format " "csv json text"
 expect "$report --smith " "chart.png chart.svg folder"
 expect "$report --animate " "folder line.gif"
 expect "$report --screens " "folder"
+expect "$report --match s" "series-stub stub"
+expect "$report --kinds gamma,st" "gamma,stub"
+expect "$report --worksheet " "folder"
 expect "$report --z0 " ""
 expect "$report stray" ""
 expect "$vantorel --f" "--fullscreen"
+
+# Every keyword offered is one the program takes.
+refused=""
+for load in $(completions "$report --load "); do
+    "$report" --load "$load" > /dev/null 2>&1 || refused="$refused --load $load"
+done
+for format in $(completions "$report --format "); do
+    "$report" --format "$format" > /dev/null 2>&1 || refused="$refused --format $format"
+done
+for method in $(completions "$report --match "); do
+    "$report" --load 100+j50 --match "$method" > /dev/null 2>&1 || refused="$refused --match $method"
+done
+for kind in $(completions "$report --kinds "); do
+    "$report" --worksheet "$work/sheet" --problems 1 --kinds "$kind" > /dev/null 2>&1 ||
+        refused="$refused --kinds $kind"
+done
+check "vantorel-report takes every keyword completed${refused:+ (refused:$refused)}" test -z "$refused"
 
 # Every option of each program's --help, as its lines begin, completes
 # from its first three characters.
