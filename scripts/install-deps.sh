@@ -35,8 +35,9 @@ test)
     ;;
 web)
     # The page (emcc needs node-acorn for its JavaScript optimiser) and its
-    # test in a headless browser; a native build draws the reference screens.
-    packages="cmake g++ make pkg-config libpng-dev libcli11-dev libgif-dev librsvg2-dev fonts-dejavu-core hershey-fonts-data emscripten node-acorn chromium"
+    # test in a headless browser; a native build draws the reference screens,
+    # and poppler reads back the page printed to PDF.
+    packages="cmake g++ make pkg-config libpng-dev libcli11-dev libgif-dev librsvg2-dev fonts-dejavu-core hershey-fonts-data emscripten node-acorn chromium poppler-utils"
     command -v node >/dev/null || packages="$packages nodejs"
     command -v npm >/dev/null || packages="$packages npm"
     ;;

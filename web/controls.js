@@ -1,18 +1,46 @@
-// The page's buttons: full screen for the canvas, and mute, which the
-// browser remembers for the next visit.
+// The page's buttons: full screen, the projector view on a wide screen, and
+// mute, which the browser remembers for the next visit.
 "use strict";
 
 (function () {
   const page = window.vantorelPage;
   const fullButton = document.getElementById("fullscreen");
+  const projectorButton = document.getElementById("projector");
   const muteButton = document.getElementById("mute");
   const MUTE_KEY = "vantorel.muted";
 
+  // ---- Projector view ----
+
+  // On a wide screen the canvas on the left, the line in motion and the
+  // figures on the right, all in one screen (page.css, body.projector).
+  const wide = window.matchMedia("screen and (min-width: 1024px) and (min-height: 600px)");
+  const projecting = () => document.body.classList.contains("projector");
+
+  function setProjector(on) {
+    document.body.classList.toggle("projector", on);
+    projectorButton.setAttribute("aria-pressed", on ? "true" : "false");
+    page.fit();
+  }
+
+  // The view's styles hold only while the screen is wide (page.css).
+  function offerProjector() {
+    projectorButton.hidden = !wide.matches;
+  }
+
+  offerProjector();
+  wide.addEventListener("change", offerProjector);
+  projectorButton.addEventListener("click", (event) => {
+    setProjector(!projecting());
+    page.refocus(event);
+  });
+
   // ---- Full screen ----
 
-  // The canvas goes full screen inside its stage, which holds its enlarged copy.
-  const target = document.getElementById("stage");
-  const canFull = document.fullscreenEnabled && typeof target.requestFullscreen === "function";
+  // The canvas goes full screen inside its stage, which holds its enlarged
+  // copy; in the projector view the whole view does.
+  const stage = document.getElementById("stage");
+  const target = () => (projecting() ? document.documentElement : stage);
+  const canFull = document.fullscreenEnabled && typeof stage.requestFullscreen === "function";
   if (!canFull) {
     fullButton.hidden = true;
   }
@@ -21,18 +49,32 @@
     if (document.fullscreenElement) {
       document.exitFullscreen().catch(() => {});
     } else {
-      target.requestFullscreen({ navigationUI: "hide" }).then(
-        () => page.canvas.focus({ preventScroll: true }),
-        () => {}
-      );
+      target()
+        .requestFullscreen({ navigationUI: "hide" })
+        .then(
+          () => page.canvas.focus({ preventScroll: true }),
+          () => {}
+        );
     }
   });
   document.addEventListener("fullscreenchange", () => {
-    const full = document.fullscreenElement === target;
+    const full = document.fullscreenElement !== null;
     fullButton.textContent = full ? "Leave full screen" : "Full screen";
-    document.body.classList.toggle("full", full);
+    document.body.classList.toggle("full", document.fullscreenElement === stage);
     page.fit();
   });
+  // Esc leaves the projector view's full screen (where the browser has not
+  // already), and is not the program's there.
+  window.addEventListener(
+    "keydown",
+    (event) => {
+      if (event.key !== "Escape" || document.fullscreenElement !== document.documentElement) return;
+      event.preventDefault();
+      event.stopImmediatePropagation();
+      document.exitFullscreen().catch(() => {});
+    },
+    true
+  );
 
   // ---- Mute ----
 

@@ -12,7 +12,10 @@
 //                 heard (an answer, a value shown back)
 //   #panel-line   the line and its figures (a <dl>), at result screens
 //   #panel-table  the nine positions with the values of the screen shown;
-//                 hidden, and no Tab stop, while it is empty
+//                 hidden, and no Tab stop, while it is empty; where it is
+//                 wider than its box it scrolls sideways, with a shadow at
+//                 the edge that hides columns and a line above it
+//                 (#panel-table-cue) that says so
 //   #panel-chart  the line's Smith chart (an <img> of the program's SVG, with
 //                 a text alternative), from its first result screen on
 // window.vantorelPanel.current() returns the last analysis and screen.
@@ -24,6 +27,7 @@
   const lineBox = document.getElementById("panel-line");
   const tableBox = document.getElementById("panel-table");
   const chartBox = document.getElementById("panel-chart");
+  const tableCue = document.getElementById("panel-table-cue");
 
   const { TITLE, QUESTIONS, STAND_BY, RESULT, CLOSING } = page.STAGE;
   const NARRATE = page.NARRATE;
@@ -177,6 +181,17 @@
     // A Tab stop while there is a table, so that it scrolls from the keyboard.
     tableBox.hidden = false;
     tableBox.tabIndex = 0;
+    markScroll();
+  }
+
+  // Whether the table hides columns to the left or right of its box.
+  function markScroll() {
+    const wider = !tableBox.hidden && tableBox.scrollWidth > tableBox.clientWidth + 1;
+    const left = wider && tableBox.scrollLeft > 1;
+    const right = wider && tableBox.scrollLeft + tableBox.clientWidth < tableBox.scrollWidth - 1;
+    tableBox.classList.toggle("more-left", left);
+    tableBox.classList.toggle("more-right", right);
+    tableCue.hidden = !wider;
   }
 
   // The chart as an image: its drawing stays apart from the page's styles
@@ -203,6 +218,7 @@
     tableBox.replaceChildren();
     tableBox.hidden = true;
     tableBox.removeAttribute("tabindex");
+    markScroll();
     chartBox.replaceChildren();
   }
 
@@ -253,6 +269,9 @@
       else say(told.text === "" ? `${question} Nothing typed yet.` : `${question} Typed so far: ${told.text}`, true);
     }
   });
+
+  tableBox.addEventListener("scroll", markScroll, { passive: true });
+  new ResizeObserver(markScroll).observe(tableBox);
 
   page.onEnd(() => {
     held = [];

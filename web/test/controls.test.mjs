@@ -5,7 +5,7 @@
 import { describe, test } from "node:test";
 import assert from "node:assert/strict";
 
-import { STAGE, openPage, settle, withBrowser, waitForStage, waitForTitle } from "./support.mjs";
+import { STAGE, expectViewMatches, openPage, settle, withBrowser, waitForStage, waitForTitle } from "./support.mjs";
 
 const env = withBrowser();
 
@@ -119,6 +119,60 @@ describe("the page's keys and buttons", () => {
     await waitForStage(page, STAGE.questions);
     await page.evaluate(() => document.exitFullscreen());
     await page.waitForFunction(() => document.fullscreenElement === null);
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
+
+  test("the projector view at 1366 x 768: the canvas, the line in motion and the figures side by side in one screen, and full screen for it", async () => {
+    const { context, page, errors } = await openPage(env.browser, `${env.site.url}?z0=75&load=20-j130&screen=3`, {
+      viewport: { width: 1366, height: 768 },
+    });
+    await waitForStage(page, STAGE.result, 3);
+    await page.waitForFunction(() => window.vantorelAnimation.state().count > 0);
+    await page.click("#projector");
+    assert.equal(await page.getAttribute("#projector", "aria-pressed"), "true");
+    const boxes = () => {
+      const box = (selector) => {
+        const r = document.querySelector(selector).getBoundingClientRect();
+        return { left: r.left, top: r.top, right: r.right, bottom: r.bottom, width: r.width, height: r.height };
+      };
+      return {
+        canvas: box("#screen"),
+        line: box("#animation-figure"),
+        facts: box("#panel-line dl"),
+        chart: box("#panel-chart img"),
+        controls: box("#controls"),
+        width: innerWidth,
+        height: innerHeight,
+        scrolls: document.scrollingElement.scrollHeight > innerHeight,
+        full: document.fullscreenElement === document.documentElement,
+        focus: document.activeElement.id,
+      };
+    };
+    // Everything inside the screen, the line and the figures right of the canvas.
+    const laidOut = (b) =>
+      !b.scrolls &&
+      ["canvas", "line", "facts", "chart", "controls"].every(
+        (name) => b[name].width > 0 && b[name].left >= 0 && b[name].top >= 0 && b[name].right <= b.width && b[name].bottom <= b.height
+      ) &&
+      b.line.left >= b.canvas.right &&
+      b.facts.left >= b.canvas.right &&
+      b.canvas.width > 0.5 * b.width &&
+      b.line.width > 400;
+    const shown = await settle(page, boxes, undefined, laidOut);
+    assert.ok(laidOut(shown), JSON.stringify(shown));
+    await expectViewMatches(page);
+    // Full screen holds the whole view; Esc leaves it, not the program.
+    await page.click("#fullscreen");
+    const full = await settle(page, boxes, undefined, (b) => b.full && laidOut(b) && b.focus === "screen");
+    assert.ok(full.full && laidOut(full), JSON.stringify(full));
+    await page.keyboard.press("Escape");
+    await page.waitForFunction(() => document.fullscreenElement === null);
+    assert.equal(await page.evaluate(() => document.body.dataset.screen), "3");
+    assert.ok(await page.evaluate(() => document.body.classList.contains("projector")));
+    // And back to the page as it was.
+    await page.click("#projector");
+    await page.waitForFunction(() => document.getElementById("animation-figure").getBoundingClientRect().top > innerHeight);
     assert.deepEqual(errors, []);
     await context.close();
   });

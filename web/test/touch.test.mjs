@@ -119,4 +119,47 @@ describe("on a phone", () => {
       await context.close();
     }
   });
+
+  test("at 390 and 360 px every control is 44 x 44 px or more, and the wide table scrolls in its box with a cue", async () => {
+    for (const width of [390, 360]) {
+      const { context, page, errors } = await openPage(env.browser, `${env.site.url}?z0=75&load=20-j130&screen=3`, {
+        ...PHONE,
+        viewport: { width, height: 800 },
+      });
+      await waitForStage(page, STAGE.result, 3);
+      await page.waitForFunction(() => !document.getElementById("animation").hidden);
+      const small = await page.$$eval("button, select, input, a[href], [role='button']", (controls) =>
+        controls
+          .map((c) => ({ c, r: c.getBoundingClientRect() }))
+          .filter(({ r }) => r.width > 0 && r.height > 0)
+          .filter(({ r }) => r.width < 44 - 0.01 || r.height < 44 - 0.01)
+          .map(({ c, r }) => `${c.id || c.textContent.trim() || c.tagName} ${r.width.toFixed(1)} x ${r.height.toFixed(1)}`)
+      );
+      assert.deepEqual(small, [], `at ${width} px`);
+      const table = () =>
+        page.evaluate(() => {
+          const box = document.getElementById("panel-table");
+          const cue = document.getElementById("panel-table-cue");
+          return {
+            inside: box.getBoundingClientRect().right <= document.documentElement.clientWidth,
+            wider: box.scrollWidth > box.clientWidth,
+            cue: cue.getBoundingClientRect().height > 0,
+            edges: [...box.classList].sort().join(" "),
+            pageScrolls: document.documentElement.scrollWidth > document.documentElement.clientWidth,
+          };
+        });
+      assert.deepEqual(await table(), { inside: true, wider: true, cue: true, edges: "more-right", pageScrolls: false }, `at ${width} px`);
+      // Scrolled to its end, the cue's shadow moves to the other edge.
+      await page.$eval("#panel-table", (box) => box.scrollTo({ left: box.scrollWidth }));
+      await page.waitForFunction(() => document.getElementById("panel-table").classList.contains("more-left"));
+      assert.equal((await table()).edges, "more-left");
+      assert.deepEqual(errors, []);
+      await context.close();
+    }
+    // Where the table fits, no cue.
+    const { context, page } = await openPage(env.browser, `${env.site.url}?z0=75&load=20-j130&screen=3`);
+    await waitForStage(page, STAGE.result, 3);
+    assert.equal(await page.isVisible("#panel-table-cue"), false);
+    await context.close();
+  });
 });
