@@ -16,9 +16,15 @@
   const wide = window.matchMedia("screen and (min-width: 1024px) and (min-height: 600px)");
   const projecting = () => document.body.classList.contains("projector");
 
+  const panel = document.getElementById("panel");
+
   function setProjector(on) {
     document.body.classList.toggle("projector", on);
     projectorButton.setAttribute("aria-pressed", on ? "true" : "false");
+    // The figures scroll in their column where it is too short for them:
+    // a Tab stop, so that they scroll from the keyboard too.
+    if (on) panel.tabIndex = 0;
+    else panel.removeAttribute("tabindex");
     page.fit();
   }
 

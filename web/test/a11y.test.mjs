@@ -46,6 +46,15 @@ describe("for a screen reader", () => {
     assert.ok(await phone.page.isVisible("#keypad"));
     await expectAccessible(phone.page, "result screen 3 on a phone");
     await phone.context.close();
+
+    // A link's notice, and the projector view.
+    const wide = await openPage(env.browser, `${env.site.url}?load=0+j50&screen=3`, { viewport: { width: 1366, height: 768 } });
+    await waitForStage(wide.page, STAGE.result, 3);
+    assert.ok(await wide.page.isVisible("#notice"));
+    await expectAccessible(wide.page, "a link's notice");
+    await wide.page.click("#projector");
+    await expectAccessible(wide.page, "the projector view");
+    await wide.context.close();
   });
 
   test("the live region through a whole pass: each answer heard before the next question, and the end", async () => {
