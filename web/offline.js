@@ -5,8 +5,9 @@
 //
 // A new version of the site that the worker fetched at an earlier visit
 // waits; this page, as it loads, asks it to take over, and reloads once it
-// has, so long as the program is not past its title yet. The worker comes in
-// only if this is the only page of the site open: never under a lesson.
+// has (within a second or so of loading, so that nothing of the old version
+// runs on with the new one). The worker comes in only if this is the only
+// page of the site open: never under a lesson.
 "use strict";
 
 (function () {
@@ -18,18 +19,14 @@
   if (!("serviceWorker" in navigator)) return;
   const workers = navigator.serviceWorker;
 
-  const atStart = () => {
-    const stage = Number(document.body.dataset.stage || 0);
-    return stage <= window.vantorelPage.STAGE.TITLE;
-  };
   let askedIn = false;
   workers.addEventListener("controllerchange", () => {
-    if (askedIn && atStart()) window.location.reload();
+    if (askedIn) window.location.reload();
   });
   workers
     .getRegistration()
     .then((registration) => {
-      if (registration && registration.waiting && workers.controller && atStart()) {
+      if (registration && registration.waiting && workers.controller) {
         askedIn = true;
         registration.waiting.postMessage("take-over");
       }
