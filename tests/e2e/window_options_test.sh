@@ -77,9 +77,15 @@ start_xvfb window_options_test 1366x768 || exit 1
 
 geometry() { xdotool getwindowgeometry "$window" 2>/dev/null | sed -n 's/.*Geometry: //p'; }
 
-# shows PICTURE X Y W H: the window shows the picture there, sharply scaled
+# shows PICTURE X Y W H: waits up to 10 s for the window to show the picture
+# there, sharply scaled; sets mismatched to the pixels that differ (0 once
+# it does).
 shows() {
-    mismatched=$("$tool" compare "$window" "$@")
+    local deadline=$((SECONDS + 10))
+    until mismatched=$("$tool" compare "$window" "$@"); do
+        [ "$SECONDS" -ge "$deadline" ] && return
+        sleep 0.1
+    done
 }
 
 # ---- --fullscreen --mute: the first result screen, its prompt and Esc ----
@@ -87,27 +93,25 @@ shows() {
 export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/audio.raw"
 rm -f "$work/audio.raw"
 if open_window "$program" --fullscreen --mute; then
-    check "--fullscreen covers the 1366 x 768 screen (got $(geometry))" test "$(geometry)" = 1366x768
+    check "--fullscreen covers the 1366 x 768 screen" becomes 1366x768 geometry
     check "the window's icon is 64 x 64 (got $("$tool" icon "$window"))" \
         test "$("$tool" icon "$window")" = 64x64
-    keys 1.5 x n n # the first result screen, and its prompt starts
-    prompt_start=$EPOCHREALTIME
-    name=$(xdotool getwindowname "$window")
-    check "the title names the line ($name)" test "$name" = "Vantorel: 50 ohm line, load 50+j0 ohm"
+    keys 0 x n n # the first result screen, and its prompt starts
+    check "the title names the line" \
+        becomes "Vantorel: 50 ohm line, load 50+j0 ohm" xdotool getwindowname "$window"
     shows "$work/reference/screen-1.png" 171 0 1024 768
     check "full screen shows the picture 1024 x 768 in the middle, sharp, as the headless host draws it ($mismatched pixels differ)" \
         test "$mismatched" = 0
-    keys 0.5 Escape
-    check "Esc leaves full screen (got $(geometry))" test "$(geometry)" = 640x480
+    keys 0 Escape
+    check "Esc leaves full screen" becomes 640x480 geometry
     shows "$work/reference/screen-1.png" 0 0 640 480
     check "the window shows the picture at its own size after Esc ($mismatched pixels differ)" \
         test "$mismatched" = 0
-    # An Esc that reached the page prompt would end its hints and beeps.
+    # An Esc that reached the page prompt would end its hints and beeps. The
+    # hint comes about 8.1 s after the screen.
     bottom_before=$("$tool" count "$window" FFFF55 0 440 640 40)
-    sleep "$(awk -v s="$prompt_start" -v now="$EPOCHREALTIME" 'BEGIN { w = s + 9.3 - now; print (w > 0 ? w : 0) }')"
-    bottom_after=$("$tool" count "$window" FFFF55 0 440 640 40)
-    check "the prompt's hint still comes after Esc ($bottom_before -> $bottom_after yellow pixels)" \
-        test "$bottom_after" -gt "$bottom_before"
+    more_yellow() { [ "$("$tool" count "$window" FFFF55 0 440 640 40)" -gt "$bottom_before" ]; }
+    check "the prompt's hint still comes after Esc (from $bottom_before yellow pixels)" within 15 more_yellow
     sounding=0
     [ -f "$work/audio.raw" ] && sounding=$(od -An -v -td2 -w2 "$work/audio.raw" | awk '$1 != 0' | wc -l)
     check "--mute: no tone where the hint beeps ($sounding samples sounded)" test "$sounding" -eq 0
@@ -123,23 +127,21 @@ export SDL_AUDIODRIVER=dummy
 # ---- F11 many times and held, without a window manager ----
 
 if open_window "$program"; then
-    keys 1.5 x n n
+    keys 0 x n n
+    check "the first result screen" becomes "Vantorel: 50 ohm line, load 50+j0 ohm" \
+        xdotool getwindowname "$window"
     xdotool key --clearmodifiers --delay 20 $(printf 'F11 %.0s' $(seq 25))
-    sleep 0.5
-    check "after 25 presses of F11 the window is in full screen (got $(geometry))" \
-        test "$(geometry)" = 1366x768
+    check "after 25 presses of F11 the window is in full screen" becomes 1366x768 geometry
     shows "$work/reference/screen-1.png" 171 0 1024 768
     check "and shows the whole picture, sharp ($mismatched pixels differ)" test "$mismatched" = 0
     xdotool key --clearmodifiers alt+Return
-    sleep 0.5
-    check "Alt+Enter, the 26th switch, gives the window back (got $(geometry))" \
-        test "$(geometry)" = 640x480
+    check "Alt+Enter, the 26th switch, gives the window back" becomes 640x480 geometry
     shows "$work/reference/screen-1.png" 0 0 640 480
     check "and the picture at its own size, neither magnified nor cropped ($mismatched pixels differ)" \
         test "$mismatched" = 0
     # Held, the key repeats, some 25 times a second; it switches once.
     xdotool keydown F11
-    sleep 0.3
+    check "F11 held switches to full screen" becomes 1366x768 geometry
     seen=""
     for _ in $(seq 12); do
         seen="$seen $(geometry)"
@@ -147,7 +149,7 @@ if open_window "$program"; then
     done
     xdotool keyup F11
     sleep 0.3
-    check "F11 held for 2 s switches once, to full screen and stays (seen:$seen)" \
+    check "F11 held for 2 s more stays in full screen (seen:$seen)" \
         test "$(echo $seen | tr ' ' '\n' | sort -u)" = 1366x768
     shows "$work/reference/screen-1.png" 171 0 1024 768
     check "and shows the picture right ($mismatched pixels differ)" test "$mismatched" = 0
@@ -178,10 +180,8 @@ fi
 # ---- A picture drawn within a refresh of the last, then a wait for a key ----
 
 if open_window "$held_picture"; then
-    sleep 1
-    yellow=$("$tool" count "$window" FFFF55)
-    check "the picture held back by the refresh is shown while getch waits ($yellow of 307200 pixels)" \
-        test "$yellow" -eq 307200
+    check "the picture held back by the refresh is shown while getch waits (307200 yellow pixels)" \
+        becomes 307200 "$tool" count "$window" FFFF55
     keys 0.3 x
 else
     check "the held-picture program's window opens" false
@@ -190,15 +190,15 @@ fi
 # ---- --contrast on the standing-wave screen ----
 
 if open_window "$program" --contrast; then
-    keys 1 x n n
+    keys 0 x n n
+    # Stand By throws away what is typed while it runs.
+    becomes "Vantorel: 50 ohm line, load 50+j0 ohm" xdotool getwindowname "$window" >/dev/null
     keys 1 space space space
     lowest=$("$tool" contrast "$window")
     check "--contrast: every colour on screen 4 stands out from black ($lowest:1)" \
         awk -v c="$lowest" 'BEGIN { exit !(c >= 4.5) }'
-    keys 0.5 space
-    keys 0.5 y
-    name=$(xdotool getwindowname "$window")
-    check "a new pass's questions give the title back ($name)" test "$name" = Vantorel
+    keys 0 space y
+    check "a new pass's questions give the title back" becomes Vantorel xdotool getwindowname "$window"
     await_end kill -TERM "$app_pid"
     check "--contrast: exit status 0 after SIGTERM (got $exit_status)" test "$exit_status" = 0
 else
@@ -211,15 +211,15 @@ openbox --sm-disable >"$work/openbox.log" 2>&1 &
 wm_pid=$!
 sleep 1
 if open_window "$program"; then
-    keys 1.5 x n n
-    keys 0.7 F11
-    check "with a window manager F11 gives full screen (got $(geometry))" test "$(geometry)" = 1366x768
+    keys 0 x n n
+    becomes "Vantorel: 50 ohm line, load 50+j0 ohm" xdotool getwindowname "$window" >/dev/null
+    keys 0 F11
+    check "with a window manager F11 gives full screen" becomes 1366x768 geometry
     shows "$work/reference/screen-1.png" 171 0 1024 768
     check "with a window manager full screen shows the picture right ($mismatched pixels differ)" \
         test "$mismatched" = 0
-    keys 0.7 F11
-    check "with a window manager F11 again gives the window back (got $(geometry))" \
-        test "$(geometry)" = 640x480
+    keys 0 F11
+    check "with a window manager F11 again gives the window back" becomes 640x480 geometry
     shows "$work/reference/screen-1.png" 0 0 640 480
     check "and the picture at its own size ($mismatched pixels differ)" test "$mismatched" = 0
     await_end kill -TERM "$app_pid"

@@ -74,38 +74,40 @@ start_program
 check "the window titled \"Vantorel\" opens" find_window
 geometry=$(xdotool getwindowgeometry "$window" 2>/dev/null | sed -n 's/.*Geometry: //p')
 check "the window is 640 x 480 on a 1280 x 1024 screen (got $geometry)" test "$geometry" = 640x480
-sleep 1
 check "the title is up" shows_stage "$window" ""
-press x 1     # ends the title
+press x 0     # ends the title
 check "the first question waits for its answer" shows_stage "$window" "x"
-press n 1     # no new line impedance
-press n 2     # no new load
+press n 0     # no new line impedance
+press n 0     # no new load
+# Stand By throws away what is typed while it runs.
 check "result screen 1 is up" shows_stage "$window" "xnn"
-press space 1.5 # result screen 2
+press space 0 # result screen 2
 check "result screen 2 is up" shows_stage "$window" "xnn "
 bottom_before=$(yellow_pixels 0 440 640 40)
-sleep 9       # past the idle hint and its beep
-check "the program still runs at the page prompt" running
+sleep 8       # the idle hint and its beep come about 8.1 s after the screen, never sooner
 check "screen 2 shows the idle hint" shows_stage "$window" "xnn {pause 9000}"
+check "the program still runs at the page prompt" running
 bottom_after=$(yellow_pixels 0 440 640 40)
 check "the idle hint shows in yellow along the bottom ($bottom_before -> $bottom_after pixels)" \
     test "$bottom_after" -gt "$bottom_before"
 small=$(yellow_pixels)
 xdotool windowmove --sync "$window" 0 0
 xdotool windowsize --sync "$window" 1280 1000
-sleep 1
-large=$(yellow_pixels)
+large=$((small * 4))
 check "a 1280 x 1000 window shows the picture at twice the size ($small -> $large yellow pixels)" \
-    test "$large" -eq $((small * 4)) -a "$small" -gt 0
+    becomes "$large" yellow_pixels
+check "there is yellow on screen 2 to count" test "$small" -gt 0
 xdotool windowunmap --sync "$window"
 xdotool windowmap --sync "$window"
-sleep 1
-check "a window shown again draws its picture again" test "$(yellow_pixels)" -eq "$large"
-press space 1 # result screen 3
-press space 1 # result screen 4
-press space 1 # the closing screen
-check "the program still runs at the closing screen" running
+check "a window shown again draws its picture again" becomes "$large" yellow_pixels
+# Each screen takes its keys once it is drawn.
+press space 0
+check "result screen 3 is up, twice the size" shows_stage "$window" "xnn  " "0 20 1280 960"
+press space 0
+check "result screen 4 is up, twice the size" shows_stage "$window" "xnn   " "0 20 1280 960"
+press space 0
 check "the closing screen is up, twice the size" shows_stage "$window" "xnn    " "0 20 1280 960"
+check "the program still runs at the closing screen" running
 press q 0     # any key but y ends the program
 check "a key on the closing screen ends the program" ended_within 5
 check "the program exits with status 0 (got $exit_status)" test "$exit_status" = 0
@@ -126,13 +128,11 @@ check "the idle beep played a short tone ($sounding samples at 44.1 kHz)" \
 export SDL_DISKAUDIOFILE="$work/lost.raw"
 start_program
 find_window
-sleep 1
-press x 0.5
-press n 0.5
+type_through "$window" xn
 xdotool key --clearmodifiers --delay 5 n a a a a a a a a a a a a a a a a a a a a
-sleep 2
 check "keys lost in Stand By leave screen 1 waiting" shows_stage "$window" "xnn"
 kill -TERM "$app_pid" && ended_within 3
+# The device's file is whole once the program has ended.
 sounding=$(od -An -v -td2 -w2 "$work/lost.raw" 2>/dev/null | awk '$1 != 0' | wc -l)
 check "the lost keys beeped: at least 40 ms of tone ($sounding samples at 44.1 kHz)" \
     test "$sounding" -ge 1700

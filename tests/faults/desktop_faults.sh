@@ -68,15 +68,16 @@ start_program() { open_window "$program"; }
 
 # Each stage: how to get there from the start of the program, and the key
 # script that leads the headless host to the same picture. Stand By has none:
-# it zooms until it ends, and waits for no key.
-reach_title() { sleep 0.5; }
-reach_question() { keys 0.5 x; }
-reach_number_field() { keys 0.5 x y 1; }
-reach_stand_by() { keys 0.1 x n n; }
-reach_first_screen() { keys 1 x n n; }
-reach_prompt_after_other_key() { keys 0.5 x n n && keys 0.5 a; }
-reach_last_screen() { keys 1 x n y o && keys 0.5 space space space; }
-reach_closing_screen() { keys 1 x n n && keys 0.8 space space space space; }
+# it zooms until it ends, and waits for no key. Each key waits for the stage
+# before it (type_through): the program throws away keys typed ahead.
+reach_title() { :; }
+reach_question() { type_through "$window" x; }
+reach_number_field() { type_through "$window" xy1; }
+reach_stand_by() { type_through "$window" xn && keys 0.1 n; }
+reach_first_screen() { type_through "$window" xnn; }
+reach_prompt_after_other_key() { type_through "$window" xnna; }
+reach_last_screen() { type_through "$window" "xnyo   "; }
+reach_closing_screen() { type_through "$window" "xnn    "; }
 STAGES="title question number_field stand_by first_screen prompt_after_other_key
         last_screen closing_screen"
 script_title="" script_question="x" script_number_field="xy1" script_first_screen="xnn"
@@ -134,18 +135,19 @@ for driver in dummy none-such; do
         check "$what: the window opens" false
         continue
     fi
-    keys 1 x n n
-    sleep 9 # the hint comes after about 8.1 s, with its beep
-    check "$what: the program still runs after the beep" kill -0 "$app_pid"
+    type_through "$window" xnn
+    check "$what: screen 1" shows_stage "$window" "xnn"
+    sleep 8 # the hint comes about 8.1 s after the screen, with its beep, never sooner
     check "$what: screen 1 with its hint" shows_stage "$window" "xnn{pause 9000}"
+    check "$what: the program still runs after the beep" kill -0 "$app_pid"
     for n in 2 3 4; do
-        keys 0.5 space
+        keys 0 space
         spaces=$(printf "%$((n - 1))s" "")
         check "$what: screen $n" shows_stage "$window" "xnn$spaces"
     done
-    keys 0.5 space
-    check "$what: the program runs on to the closing screen" kill -0 "$app_pid"
+    keys 0 space
     check "$what: the closing screen" shows_stage "$window" "xnn    "
+    check "$what: the program runs on to the closing screen" kill -0 "$app_pid"
     await_end xdotool key --clearmodifiers q
     check "$what: a key on the closing screen ends it with status 0 (got $exit_status)" \
         test "$exit_status" = 0

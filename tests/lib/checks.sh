@@ -16,6 +16,31 @@ check() { # check DESCRIPTION COMMAND...
     fi
 }
 
+# within SECONDS COMMAND...: true once COMMAND is, looking every 0.1 s for
+# at most SECONDS: a check of a state the program reaches in its own time.
+within() {
+    local deadline=$((SECONDS + $1))
+    shift
+    until "$@"; do
+        [ "$SECONDS" -ge "$deadline" ] && return 1
+        sleep 0.1
+    done
+}
+
+# becomes EXPECTED COMMAND...: true once COMMAND prints EXPECTED, looking
+# every 0.1 s for at most 10 s; says what it printed last otherwise.
+becomes() {
+    local expected=$1 got deadline=$((SECONDS + 10))
+    shift
+    until got=$("$@") && [ "$got" = "$expected" ]; do
+        if [ "$SECONDS" -ge "$deadline" ]; then
+            echo "     got $got"
+            return 1
+        fi
+        sleep 0.1
+    done
+}
+
 # Prints "N passed, N failed" and exits 0 only when nothing failed.
 finish_checks() {
     echo "$passed passed, $failed failed"
