@@ -49,7 +49,7 @@ run-build: deps
 	cmake --build $(RUN_BUILD) -j $(JOBS) --target vantorel
 
 run: run-build
-	./$(RUN_BUILD)/flow/vantorel
+	./$(RUN_BUILD)/apps/vantorel/vantorel
 
 # Every test, in a normal build and again with address and undefined-behaviour
 # sanitizers, the format and clang-tidy check, then both fuzzers for
@@ -94,8 +94,8 @@ bench: test-deps
 # BENCH_IDLE_ARGS="--seconds 2 --windows 1" makes a quick look.
 bench-idle: build web
 	./scripts/install-deps.sh bench
-	cd web && npm ci --no-audit --no-fund
-	node bench/idle/idle.mjs --site $(WEB_BUILD)/site --program $(BUILD)/flow/vantorel $(BENCH_IDLE_ARGS)
+	cd apps/web/page && npm ci --no-audit --no-fund
+	node bench/idle/idle.mjs --site $(WEB_BUILD)/site --program $(BUILD)/apps/vantorel/vantorel $(BENCH_IDLE_ARGS)
 
 # The page, its script and its WebAssembly module, in one folder: $(WEB_BUILD)/site/.
 web: web-deps
@@ -111,21 +111,21 @@ serve: web
 web-test-tools: web
 	cmake -S . -B $(WEB_NATIVE_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTOREL_DESKTOP=OFF -DVANTOREL_TESTS=OFF
 	cmake --build $(WEB_NATIVE_BUILD) -j $(JOBS) --target vantorel-report vantorel-frames
-	cd web && npm ci --no-audit --no-fund
+	cd apps/web/page && npm ci --no-audit --no-fund
 
 WEB_TEST_ENV = VANTOREL_WEB_SITE=$(abspath $(WEB_BUILD))/site \
-  VANTOREL_REPORT=$(abspath $(WEB_NATIVE_BUILD))/tools/vantorel-report \
-  VANTOREL_FRAMES=$(abspath $(WEB_NATIVE_BUILD))/tools/vantorel-frames
+  VANTOREL_REPORT=$(abspath $(WEB_NATIVE_BUILD))/apps/report/vantorel-report \
+  VANTOREL_FRAMES=$(abspath $(WEB_NATIVE_BUILD))/apps/frames/vantorel-frames
 
 test-web: web-test-tools
-	cd web && $(WEB_TEST_ENV) node --test --test-concurrency=1 test/*.test.mjs
+	cd apps/web/page && $(WEB_TEST_ENV) node --test --test-concurrency=1 test/*.test.mjs
 
 # Each browser test file and window test TEST_REPEAT times, TEST_REPEAT_JOBS
 # runs at once, each in a process of its own; says how many runs of each
 # failed and which tests failed how often (scripts/test-repeat.sh). For
 # anyone who touches a wait; not part of make test.
 test-repeat: build web-test-tools
-	$(WEB_TEST_ENV) ./scripts/test-repeat.sh $(TEST_REPEAT) $(TEST_REPEAT_JOBS) web $(BUILD) \
+	$(WEB_TEST_ENV) ./scripts/test-repeat.sh $(TEST_REPEAT) $(TEST_REPEAT_JOBS) apps/web/page $(BUILD) \
 	  '$(TEST_REPEAT_CTEST)' $(TEST_REPEAT_FILES)
 
 # Programs (stripped), man pages, menu entry, icons, AppStream data, bash
@@ -151,7 +151,7 @@ package: package-deps
 screenshots: deps
 	cmake -S . -B $(RUN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTOREL_TESTS=OFF
 	cmake --build $(RUN_BUILD) -j $(JOBS) --target vantorel-frames
-	./docs/screenshots.sh $(RUN_BUILD)/tools/vantorel-frames docs/screens
+	./docs/screenshots.sh $(RUN_BUILD)/apps/frames/vantorel-frames docs/screens
 
 # The run build without any test-only package, make install and make
 # uninstall, then the Debian package built, judged by lintian, installed with

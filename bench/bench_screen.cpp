@@ -1,9 +1,9 @@
 #include "bench/bench_screen.h"
 
+#include "hosts/headless/headless.h"
 #include "model/analysis.h"
 #include "model/line_state.h"
 #include "platform/graphics.h"
-#include "platform/headless/headless.h"
 
 namespace vantorel::bench {
 

@@ -1,8 +1,8 @@
 // Whole runs of the program on the headless host, in real time; the virtual
 // clock makes every delay free, so this is the cost of the work alone.
 #include "flow/driver.h"
+#include "hosts/headless/headless.h"
 #include "model/line_state.h"
-#include "platform/headless/headless.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,7 +1,7 @@
 // Drawing the result screens and the closing screen on the headless host.
 #include "bench/bench_screen.h"
+#include "hosts/headless/headless.h"
 #include "platform/graphics.h"
-#include "platform/headless/headless.h"
 #include "screens/end_screen.h"
 #include "screens/plot_screens.h"
 

@@ -4,14 +4,14 @@
 // names the program (which the tool prints with status 2).
 //
 // Input: the arguments, separated by NUL bytes.
+#include "apps/report/report_args.h"
+#include "apps/report/report_format.h"
+#include "apps/report/report_slotted.h"
+#include "apps/report/report_values.h"
 #include "figures/load_notation.h"
 #include "model/exact_line.h"
 #include "model/line_state.h"
 #include "model/slotted_line.h"
-#include "tools/report_args.h"
-#include "tools/report_format.h"
-#include "tools/report_slotted.h"
-#include "tools/report_values.h"
 
 #include <cmath>
 #include <cstdint>

@@ -18,9 +18,9 @@
 // Input: a sequence of operations, each an operation byte followed by its
 // arguments. The byte's low bits pick the operation; with its top bit set the
 // arguments are full 32-bit ints instead of 16-bit ones.
+#include "hosts/headless/headless.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
-#include "platform/headless/headless.h"
 #include "platform/screen_state.h"
 #include "screens/polar_pen.h"
 

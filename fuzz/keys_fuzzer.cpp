@@ -18,10 +18,10 @@
 // Pauses add up to at most 20 s in one input.
 #include "flow/driver.h"
 #include "fuzz/line_ranges.h"
+#include "hosts/headless/headless.h"
 #include "model/analysis.h"
 #include "model/line_state.h"
 #include "platform/console_internal.h"
-#include "platform/headless/headless.h"
 #include "platform/narration.h"
 #include "platform/screen_state.h"
 

@@ -11,11 +11,11 @@ sources=$(git ls-files '*.cpp' '*.h')
 clang-format --dry-run --Werror $sources
 
 # The host-specific files of other targets (browser) are not in this build.
-checked=$(git ls-files 'platform/*.cpp' 'flow/*.cpp' 'dialogue/*.cpp' 'model/*.cpp' \
-    'screens/*.cpp' 'tools/*.cpp' 'figures/*.cpp' | grep -v 'host_web.cpp')
+checked=$(git ls-files 'platform/*.cpp' 'hosts/*.cpp' 'flow/*.cpp' 'dialogue/*.cpp' 'model/*.cpp' \
+    'screens/*.cpp' 'figures/*.cpp' 'apps/*.cpp' | grep -v -e 'hosts/web/' -e 'apps/web/')
 # shellcheck disable=SC2086
 out=$(run-clang-tidy -quiet -p "$build" -j "$(nproc)" \
-    -header-filter="$(pwd)/(platform|flow|dialogue|model|screens|tools|figures)/" $checked 2>&1) || {
+    -header-filter="$(pwd)/(platform|hosts|flow|dialogue|model|screens|figures|apps)/" $checked 2>&1) || {
     echo "$out"
     exit 1
 }

@@ -1,6 +1,6 @@
 // The window program's command line: what runs, what answers and stops, and
 // the one line a fault gets.
-#include "platform/desktop/options.h"
+#include "hosts/desktop/options.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The key scripts of vantorel-frames: what each piece of syntax types.
-#include "tools/key_script.h"
+#include "apps/frames/key_script.h"
 
 #include <gtest/gtest.h>
 

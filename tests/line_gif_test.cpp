@@ -1,13 +1,13 @@
 // The animated line's GIF, opened again with giflib's own decoder: size,
 // frame count, looping, delays and the 16 colours; and the first frame's
 // wave where the figure's numbers put it.
+#include "apps/report/line_gif.h"
 #include "figures/line_animation.h"
 #include "model/analysis.h"
 #include "model/exact_line.h"
 #include "model/line_state.h"
 #include "platform/palette_rgb.h"
 #include "platform/screen_state.h"
-#include "tools/line_gif.h"
 
 #include <gif_lib.h>
 #include <gtest/gtest.h>

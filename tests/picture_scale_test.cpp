@@ -1,7 +1,7 @@
 // Where the picture goes in a window or on a screen, and how a fractional
 // scale blends it: the largest 4:3 size, whole-number scales where they
 // fill, and edges no wider than one screen pixel.
-#include "platform/desktop/picture_scale.h"
+#include "hosts/desktop/picture_scale.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // The polar pen and the phasor arrow, on real pixels of the headless screen.
 #include "screens/polar_pen.h"
 
+#include "hosts/headless/headless.h"
 #include "platform/graphics.h"
-#include "platform/headless/headless.h"
 #include "tests/support/harness.h"
 
 #include <gtest/gtest.h>

@@ -1,11 +1,11 @@
 // vantorel-report --screens: the four result screens as whole PNG files,
 // replaced as a set, never written through what someone planted in the folder.
+#include "apps/report/report_args.h"
+#include "apps/report/report_screens.h"
+#include "apps/report/report_values.h"
+#include "hosts/headless/headless.h"
 #include "model/line_state.h"
-#include "platform/headless/headless.h"
 #include "tests/support/report_files.h"
-#include "tools/report_args.h"
-#include "tools/report_screens.h"
-#include "tools/report_values.h"
 
 #include <gtest/gtest.h>
 
@@ -168,7 +168,7 @@ TEST(ReportScreensTest, TheProgramSaysWhyAndExitsOne) {
     const char* build = std::getenv("VANTOREL_BUILD_DIR");
     if (build == nullptr)
         GTEST_SKIP() << "VANTOREL_BUILD_DIR is not set";
-    const std::string report = std::string(build) + "/tools/vantorel-report";
+    const std::string report = std::string(build) + "/apps/report/vantorel-report";
     fs::path file = fresh_dir("blocked");
     std::ofstream(file.string()) << "x";
     const struct {

@@ -1,11 +1,11 @@
 // vantorel-report --smith: the chart renders to a PNG that shows what the SVG
 // says, and is written like the screens, whole and never through a link.
+#include "apps/report/report_args.h"
+#include "apps/report/report_smith.h"
+#include "apps/report/svg_render.h"
 #include "figures/smith_chart.h"
 #include "model/exact_line.h"
 #include "tests/support/report_files.h"
-#include "tools/report_args.h"
-#include "tools/report_smith.h"
-#include "tools/svg_render.h"
 
 #include <gtest/gtest.h>
 

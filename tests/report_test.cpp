@@ -1,13 +1,13 @@
 // vantorel-report: its arguments, its three formats, its figures against the
 // textbook lossless-line formulas, and the real program's exit status.
+#include "apps/report/report_args.h"
+#include "apps/report/report_format.h"
+#include "apps/report/report_values.h"
 #include "model/analysis.h"
 #include "model/exact_line.h"
 #include "model/line_state.h"
 #include "model/polar.h"
 #include "model/slotted_line.h"
-#include "tools/report_args.h"
-#include "tools/report_format.h"
-#include "tools/report_values.h"
 
 #include <gif_lib.h>
 #include <gtest/gtest.h>
@@ -893,7 +893,7 @@ struct RunResult {
 
 std::string report_binary() {
     const char* dir = std::getenv("VANTOREL_BUILD_DIR");
-    return dir == nullptr ? "" : std::string(dir) + "/tools/vantorel-report";
+    return dir == nullptr ? "" : std::string(dir) + "/apps/report/vantorel-report";
 }
 
 RunResult run_binary(const std::string& args) {

@@ -2,9 +2,9 @@
 // and the palette and screen it hands back.
 #include "screens/end_screen.h"
 
+#include "hosts/headless/headless.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
-#include "platform/headless/headless.h"
 #include "tests/support/harness.h"
 
 #include <gtest/gtest.h>

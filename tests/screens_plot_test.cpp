@@ -1,8 +1,8 @@
 // The four result screens, probed at the pixels that carry their meaning.
+#include "hosts/headless/headless.h"
 #include "model/analysis.h"
 #include "model/line_state.h"
 #include "platform/graphics.h"
-#include "platform/headless/headless.h"
 #include "screens/plot_screens.h"
 #include "tests/support/harness.h"
 

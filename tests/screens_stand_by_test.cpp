@@ -2,9 +2,9 @@
 // virtual clock, and what the screen and the settings are at the end.
 #include "screens/stand_by_screen.h"
 
+#include "hosts/headless/headless.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
-#include "platform/headless/headless.h"
 #include "tests/support/harness.h"
 
 #include <gtest/gtest.h>

@@ -2,10 +2,10 @@
 // clock, and what it leaves behind.
 #include "screens/title_screen.h"
 
+#include "hosts/headless/headless.h"
 #include "platform/console.h"
 #include "platform/console_internal.h"
 #include "platform/graphics.h"
-#include "platform/headless/headless.h"
 #include "screens/polar_pen.h"
 #include "tests/support/harness.h"
 

@@ -1,7 +1,7 @@
 // The window's title names the line on the result and closing screens, as
 // the report writes the load, and is the program's name elsewhere.
+#include "hosts/desktop/window_title.h"
 #include "model/line_state.h"
-#include "platform/desktop/window_title.h"
 #include "platform/narration.h"
 
 #include <gtest/gtest.h>

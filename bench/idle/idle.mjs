@@ -18,11 +18,11 @@ import os from "node:os";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
 
-import { startServer } from "../../web/test/static-server.mjs";
+import { startServer } from "../../apps/web/page/test/static-server.mjs";
 
 const HERE = path.dirname(fileURLToPath(import.meta.url));
 const ROOT = path.resolve(HERE, "../..");
-const { chromium } = createRequire(path.join(ROOT, "web/package.json"))("playwright-core");
+const { chromium } = createRequire(path.join(ROOT, "apps/web/page/package.json"))("playwright-core");
 
 const options = parseOptions(process.argv.slice(2));
 const SECONDS = Number(options.seconds ?? 10);

@@ -61,7 +61,7 @@ check "make run-build succeeds without them" \
 # The executables built, outside CMake's own probes.
 built=$(find "$build" -path '*/CMakeFiles' -prune -o -type f -perm -u+x -print |
     while read -r f; do head -c 4 "$f" | grep -q ELF && echo "${f#"$build"/}"; done | sort)
-check "it builds the program alone (built: $(echo $built))" test "$built" = "flow/vantorel"
+check "it builds the program alone (built: $(echo $built))" test "$built" = "apps/vantorel/vantorel"
 check "GoogleTest was not looked for" sh -c "! grep -q '^GTest_DIR' '$build/CMakeCache.txt'"
 
 finish_checks

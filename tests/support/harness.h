@@ -1,7 +1,7 @@
 // Helpers for tests on the headless host.
 #pragma once
 
-#include "platform/headless/headless.h"
+#include "hosts/headless/headless.h"
 
 #include <functional>
 #include <string>

@@ -1,0 +1,705 @@
+#include "apps/report/report_args.h"
+
+#include "figures/load_notation.h"
+#include "figures/number_text.h"
+#include "model/line_state.h"
+
+#include <CLI/CLI.hpp>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <initializer_list>
+
+namespace vantorel {
+
+namespace {
+
+constexpr std::string_view PROGRAM = "vantorel-report";
+constexpr std::string_view Z0_ALLOWED = "a number of ohms from 1 to 32767";
+constexpr std::string_view FORMAT_ALLOWED = "text, csv or json";
+constexpr std::string_view SCALE_ALLOWED = "a whole number from 1 to 8";
+constexpr std::string_view NAME_ALLOWED = "a file name prefix without / or control characters";
+constexpr std::string_view DIR_ALLOWED = "a folder";
+constexpr std::string_view FILE_ALLOWED =
+    "a file name ending in .svg or .png, or - for SVG on standard output";
+constexpr std::string_view VSWR_ALLOWED = "a standing-wave ratio of 1 or more, or inf";
+constexpr std::string_view VMIN_ALLOWED =
+    "a distance from 0 up to (not including) 0.5 wavelengths from the load";
+constexpr std::string_view MATCH_ALLOWED = "stub, series-stub or quarter-wave";
+constexpr std::string_view GIF_ALLOWED = "a file name ending in .gif";
+constexpr std::string_view AT_ALLOWED =
+    "distances of 0 or more wavelengths from the load, such as 0.3 or 0.1,0.25";
+constexpr int WORKSHEET_PROBLEMS_LIMIT = 100;
+constexpr std::string_view PROBLEMS_ALLOWED = "a whole number of problems from 1 to 100";
+constexpr std::string_view SEED_ALLOWED = "a whole number from 0 to 18446744073709551615";
+constexpr std::string_view KINDS_ALLOWED =
+    "a comma list of gamma, input-impedance, voltage-minimum, slotted-line, stub, quarter-wave";
+constexpr std::string_view PAGE_ALLOWED =
+    "the page's address, without spaces, quotes, ? or # (https://.../index.html)";
+constexpr std::size_t NAME_LIMIT = 200; // leaves room in NAME_MAX for "-N.png" and temporaries
+
+std::string quote_value(std::string_view text) {
+    return "\"" + shown_value(text) + "\"";
+}
+
+char lower(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+std::string lower_case(std::string_view text) {
+    std::string out(text);
+    for (char& c : out) {
+        c = lower(c);
+    }
+    return out;
+}
+
+// Spaces inside one argument are for reading only: "100 + j50" is 100+j50.
+std::string without_spaces(std::string_view text) {
+    std::string out;
+    for (const char c : text) {
+        if (c != ' ') {
+            out.push_back(c);
+        }
+    }
+    return out;
+}
+
+// A number with an optional sign and exponent taking the whole of text.
+bool whole_number(std::string_view text, double* number) {
+    return read_whole_number(text, number) != NumberRead::NONE;
+}
+
+// Each value parser returns an empty string on success, else the message.
+std::string parse_z0(std::string_view value, ReportOptions* options) {
+    double number = 0.0;
+    if (!whole_number(without_spaces(value), &number)) {
+        return "--z0 " + quote_value(value) + " is not a number; use " + std::string(Z0_ALLOWED);
+    }
+    if (!(number >= 1.0 && number <= REPORT_VALUE_LIMIT)) {
+        return "--z0 " + quote_value(value) + " is out of range; use " + std::string(Z0_ALLOWED);
+    }
+    options->char_impedance = number;
+    return "";
+}
+
+std::string parse_load_value(std::string_view value, ReportOptions* options) {
+    const ParsedLoad parsed = parse_load(value);
+    if (!parsed.ok) {
+        return "--load " + quote_value(value) + " " + parsed.error;
+    }
+    options->load_kind = parsed.load.kind;
+    if (parsed.load.kind == LOAD_USER) {
+        options->load_real = parsed.load.resistance;
+        options->load_imag = parsed.load.reactance;
+    }
+    return "";
+}
+
+std::string parse_format(std::string_view value, ReportOptions* options) {
+    const std::string text = lower_case(value);
+    if (text == "text") {
+        options->format = ReportFormat::TEXT;
+    } else if (text == "csv") {
+        options->format = ReportFormat::CSV;
+    } else if (text == "json") {
+        options->format = ReportFormat::JSON;
+    } else {
+        return "--format " + quote_value(value) + " is not a format; use " +
+               std::string(FORMAT_ALLOWED);
+    }
+    options->format_given = true;
+    return "";
+}
+
+std::string parse_scale(std::string_view value, ReportOptions* options) {
+    const std::string text = without_spaces(value);
+    int scale = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), scale);
+    if (error != std::errc() || end != text.data() + text.size() || scale < 1 ||
+        scale > REPORT_SCALE_LIMIT) {
+        return "--scale " + quote_value(value) + " is not " + std::string(SCALE_ALLOWED);
+    }
+    options->scale = scale;
+    return "";
+}
+
+std::string parse_name(std::string_view value, ReportOptions* options) {
+    bool plain = value.size() <= NAME_LIMIT && value != "." && value != "..";
+    for (const char c : value) {
+        const auto byte = static_cast<unsigned char>(c);
+        plain = plain && c != '/' && byte >= 0x20 && byte != 0x7f;
+    }
+    if (!plain) {
+        return "--name " + quote_value(value) + " is not " + std::string(NAME_ALLOWED);
+    }
+    options->name = std::string(value);
+    return "";
+}
+
+std::string parse_screens(std::string_view value, ReportOptions* options) {
+    options->screens_dir = std::string(value);
+    return "";
+}
+
+// The last part of a path, in lower case, when it is a name with one of the
+// endings and something before it.
+bool names_file_ending(std::string_view value, std::initializer_list<const char*> endings) {
+    const std::string name = lower_case(value);
+    const std::size_t slash = name.rfind('/');
+    const std::string base = slash == std::string::npos ? name : name.substr(slash + 1);
+    for (const char* ending : endings) {
+        if (base.size() > std::string_view(ending).size() && base.ends_with(ending)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::string parse_smith(std::string_view value, ReportOptions* options) {
+    if (value != "-" && !names_file_ending(value, {".svg", ".png"})) {
+        return "--smith " + quote_value(value) + " is not " + std::string(FILE_ALLOWED);
+    }
+    options->smith_file = std::string(value);
+    return "";
+}
+
+std::string parse_vswr(std::string_view value, ReportOptions* options) {
+    const std::string text = lower_case(without_spaces(value));
+    double number = 0.0;
+    if (text == "inf" || text == "infinity") {
+        number = HUGE_VAL;
+    } else if (!whole_number(text, &number)) {
+        return "--vswr " + quote_value(value) + " is not a number; use " +
+               std::string(VSWR_ALLOWED);
+    }
+    if (!(number >= 1.0)) {
+        return "--vswr " + quote_value(value) + " is out of range; use " +
+               std::string(VSWR_ALLOWED);
+    }
+    options->vswr = number;
+    return "";
+}
+
+std::string parse_vmin(std::string_view value, ReportOptions* options) {
+    const std::string text = without_spaces(value);
+    double number = 0.0;
+    if (!whole_number(text, &number)) {
+        return "--vmin " + quote_value(value) + " is not a number; use " +
+               std::string(VMIN_ALLOWED);
+    }
+    if (!(number >= 0.0 && number < 0.5)) {
+        return "--vmin " + quote_value(value) + " is out of range; use " +
+               std::string(VMIN_ALLOWED);
+    }
+    options->vmin = number;
+    return "";
+}
+
+std::string parse_animate(std::string_view value, ReportOptions* options) {
+    if (!names_file_ending(value, {".gif"})) {
+        return "--animate " + quote_value(value) + " is not " + std::string(GIF_ALLOWED);
+    }
+    options->animate_file = std::string(value);
+    return "";
+}
+
+std::string parse_match(std::string_view value, ReportOptions* options) {
+    if (!match_kind_from_name(lower_case(value).c_str(), &options->match_kind)) {
+        return "--match " + quote_value(value) + " is not a way to match the line; use " +
+               std::string(MATCH_ALLOWED);
+    }
+    options->match = true;
+    return "";
+}
+
+// A comma list, each distance finite and not negative; every use adds to it.
+std::string parse_at(std::string_view value, ReportOptions* options) {
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t comma = value.find(',', start);
+        const std::string_view item =
+            value.substr(start, comma == std::string_view::npos ? value.npos : comma - start);
+        double number = 0.0;
+        const NumberRead read = read_whole_number(without_spaces(item), &number);
+        if (read == NumberRead::NONE) {
+            return "--at " + quote_value(item) + " is not a number; use " + std::string(AT_ALLOWED);
+        }
+        if (read != NumberRead::OK || !std::isfinite(number) || number < 0.0) {
+            return "--at " + quote_value(item) + " is out of range; use " + std::string(AT_ALLOWED);
+        }
+        options->at.push_back(number + 0.0); // -0 is the load
+        if (comma == std::string_view::npos) {
+            return "";
+        }
+        start = comma + 1;
+    }
+}
+
+std::string parse_worksheet(std::string_view value, ReportOptions* options) {
+    options->worksheet_dir = std::string(value);
+    return "";
+}
+
+std::string parse_problems(std::string_view value, ReportOptions* options) {
+    int count = 0;
+    const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), count);
+    if (error != std::errc() || end != value.data() + value.size() || count < 1 ||
+        count > WORKSHEET_PROBLEMS_LIMIT) {
+        return "--problems " + quote_value(value) + " is not " + std::string(PROBLEMS_ALLOWED);
+    }
+    options->problems = count;
+    return "";
+}
+
+std::string parse_seed(std::string_view value, ReportOptions* options) {
+    std::uint64_t seed = 0;
+    const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), seed);
+    if (value.empty() || value[0] == '-' || value[0] == '+' || error != std::errc() ||
+        end != value.data() + value.size()) {
+        return "--seed " + quote_value(value) + " is not " + std::string(SEED_ALLOWED);
+    }
+    options->seed = seed;
+    return "";
+}
+
+std::string parse_kinds(std::string_view value, ReportOptions* options) {
+    options->kinds.clear();
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t comma = std::min(value.find(',', start), value.size());
+        ExerciseKind kind{};
+        if (!exercise_kind_from_name(lower_case(value.substr(start, comma - start)), &kind)) {
+            return "--kinds " + quote_value(value) + " is not " + std::string(KINDS_ALLOWED);
+        }
+        if (std::find(options->kinds.begin(), options->kinds.end(), kind) == options->kinds.end()) {
+            options->kinds.push_back(kind);
+        }
+        if (comma == value.size()) {
+            return "";
+        }
+        start = comma + 1;
+    }
+}
+
+std::string parse_page(std::string_view value, ReportOptions* options) {
+    bool plain = value.size() <= 2000;
+    for (const char c : value) {
+        const auto byte = static_cast<unsigned char>(c);
+        plain = plain && byte > 0x20 && byte != 0x7f && c != '"' && c != '<' && c != '>';
+    }
+    if (!plain || value.find('?') != std::string_view::npos ||
+        value.find('#') != std::string_view::npos) {
+        return "--page " + quote_value(value) + " is not " + std::string(PAGE_ALLOWED);
+    }
+    options->page = std::string(value);
+    return "";
+}
+
+using ValueParser = std::string (*)(std::string_view, ReportOptions*);
+
+struct ValueOption {
+    const char* name;
+    std::string_view allowed;
+    ValueParser parse;
+    bool repeatable = false; // each use adds; others may be given once
+};
+
+const ValueOption VALUE_OPTIONS[] = {
+    {"--z0", Z0_ALLOWED, parse_z0},
+    {"--load", LOAD_ALLOWED, parse_load_value},
+    {"--format", FORMAT_ALLOWED, parse_format},
+    {"--screens", DIR_ALLOWED, parse_screens},
+    {"--scale", SCALE_ALLOWED, parse_scale},
+    {"--name", NAME_ALLOWED, parse_name},
+    {"--smith", FILE_ALLOWED, parse_smith},
+    {"--vswr", VSWR_ALLOWED, parse_vswr},
+    {"--vmin", VMIN_ALLOWED, parse_vmin},
+    {"--animate", GIF_ALLOWED, parse_animate},
+    {"--match", MATCH_ALLOWED, parse_match},
+    {"--at", AT_ALLOWED, parse_at, true},
+    {"--worksheet", DIR_ALLOWED, parse_worksheet},
+    {"--problems", PROBLEMS_ALLOWED, parse_problems},
+    {"--seed", SEED_ALLOWED, parse_seed},
+    {"--kinds", KINDS_ALLOWED, parse_kinds},
+    {"--page", PAGE_ALLOWED, parse_page},
+};
+
+ParsedArgs failure(const std::string& message) {
+    ParsedArgs parsed;
+    parsed.ok = false;
+    parsed.error = std::string(PROGRAM) + ": " + message;
+    return parsed;
+}
+
+std::string see_help() {
+    return "; see " + std::string(PROGRAM) + " --help";
+}
+
+bool is_value_option(std::string_view arg) {
+    for (const ValueOption& option : VALUE_OPTIONS) {
+        if (arg == option.name) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// No option starts with "-j" or "-.", so after an option that wants a value
+// such an argument is a value ("--load -j50"), never an option. Other values
+// that start with a minus ("-50j") are already taken as numbers.
+std::vector<std::string> join_minus_values(const std::vector<std::string>& args) {
+    std::vector<std::string> out;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (arg == "--") {
+            out.insert(out.end(), args.begin() + static_cast<std::ptrdiff_t>(i), args.end());
+            break;
+        }
+        if (is_value_option(arg) && i + 1 < args.size()) {
+            const std::string& next = args[i + 1];
+            if (next.size() >= 2 && next[0] == '-' &&
+                (next[1] == 'j' || next[1] == 'J' || next[1] == '.')) {
+                out.push_back(arg + "=" + next);
+                ++i;
+                continue;
+            }
+        }
+        out.push_back(arg);
+    }
+    return out;
+}
+
+// CLI11 keeps the arguments it could not place; names the first one.
+std::string extra_argument_message(const std::vector<std::string>& args,
+                                   const std::vector<std::string>& remaining) {
+    std::size_t end_of_options = args.size();
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--") {
+            end_of_options = i;
+            break;
+        }
+    }
+    // The first left-over argument in command-line order.
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (i == end_of_options) {
+            continue;
+        }
+        bool left_over = false;
+        for (const std::string& r : remaining) {
+            left_over = left_over || r == args[i];
+        }
+        if (!left_over) {
+            continue;
+        }
+        const std::string& arg = args[i];
+        if (i < end_of_options && arg.size() > 1 && arg[0] == '-') {
+            const std::size_t equals = arg.find('=');
+            return "unknown option " + quote_value(arg.substr(0, equals)) + see_help();
+        }
+        return "unexpected argument " + quote_value(arg) + see_help();
+    }
+    return "unexpected argument" + see_help();
+}
+
+} // namespace
+
+std::string shown_value(std::string_view value, std::size_t limit) {
+    std::string out;
+    const std::size_t shown = value.size() > limit ? limit : value.size();
+    for (std::size_t i = 0; i < shown; ++i) {
+        const auto byte = static_cast<unsigned char>(value[i]);
+        if (byte < 0x20 || byte >= 0x7f || byte == '\\') {
+            char escape[8];
+            std::snprintf(escape, sizeof escape, "\\x%02x", byte);
+            out += escape;
+        } else {
+            out.push_back(static_cast<char>(byte));
+        }
+    }
+    if (shown < value.size()) {
+        out += "...";
+    }
+    return out;
+}
+
+ParsedArgs parse_report_args(const std::vector<std::string>& args) {
+    ParsedArgs parsed;
+    CLI::App app{"", std::string(PROGRAM)};
+    app.set_help_flag(); // help and version are ours, printed by the caller
+    bool help = false;
+    bool version = false;
+    app.add_flag("-h,--help", help)->disable_flag_override();
+    app.add_flag("--version", version)->disable_flag_override();
+    std::vector<std::string> values[std::size(VALUE_OPTIONS)];
+    CLI::Option* options[std::size(VALUE_OPTIONS)];
+    for (std::size_t i = 0; i < std::size(VALUE_OPTIONS); ++i) {
+        // At most one value per use, and none that looks like an option: a
+        // use without one leaves an empty value, reported below.
+        options[i] = app.add_option(VALUE_OPTIONS[i].name, values[i])
+                         ->expected(0, 1)
+                         ->allow_extra_args(false)
+                         ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+    }
+
+    const std::vector<std::string> joined = join_minus_values(args);
+    try {
+        app.parse(std::vector<std::string>(joined.rbegin(), joined.rend()));
+    } catch (const CLI::ExtrasError&) {
+        return failure(extra_argument_message(joined, app.remaining()));
+    } catch (const CLI::ParseError& error) {
+        for (const std::string& arg : joined) {
+            if (arg == "--") {
+                break;
+            }
+            for (const char* flag : {"--help", "--version"}) {
+                if (arg.starts_with(std::string(flag) + "=")) {
+                    return failure(std::string(flag) + " takes no value, got " +
+                                   quote_value(arg.substr(arg.find('=') + 1)));
+                }
+            }
+        }
+        return failure(shown_value(error.what(), 200) + see_help());
+    }
+
+    for (std::size_t i = 0; i < std::size(VALUE_OPTIONS); ++i) {
+        const ValueOption& option = VALUE_OPTIONS[i];
+        if (options[i]->count() > 1 && !option.repeatable) {
+            return failure(std::string(option.name) + " is given more than once");
+        }
+        for (const std::string& value : values[i]) {
+            if (value.empty()) {
+                return failure(std::string(option.name) +
+                               " needs a value: " + std::string(option.allowed));
+            }
+            const std::string message = option.parse(value, &parsed.options);
+            if (!message.empty()) {
+                return failure(message);
+            }
+        }
+    }
+    // A slotted-line measurement gives the load, so it needs both figures
+    // and takes the place of --load.
+    const auto given = [&](std::string_view name) {
+        for (std::size_t i = 0; i < std::size(VALUE_OPTIONS); ++i) {
+            if (name == VALUE_OPTIONS[i].name) {
+                return options[i]->count() > 0;
+            }
+        }
+        return false;
+    };
+    if (given("--vswr") != given("--vmin")) {
+        return failure(
+            std::string(given("--vswr") ? "--vswr needs --vmin" : "--vmin needs --vswr") +
+            ": the measured VSWR and the first voltage minimum go together");
+    }
+    parsed.options.measured = given("--vswr");
+    if (parsed.options.measured && given("--load")) {
+        return failure("--load cannot be given with --vswr and --vmin, which give the load");
+    }
+    // A worksheet makes its own problems: the line's options have no place
+    // beside it, and its own options do nothing without it.
+    if (given("--worksheet")) {
+        for (const ValueOption& option : VALUE_OPTIONS) {
+            const std::string_view name = option.name;
+            if (given(name) && name != "--worksheet" && name != "--problems" && name != "--seed" &&
+                name != "--kinds" && name != "--page") {
+                return failure(std::string(name) +
+                               " cannot be given with --worksheet, which makes its own problems");
+            }
+        }
+    } else {
+        for (const char* name : {"--problems", "--seed", "--kinds", "--page"}) {
+            if (given(name)) {
+                return failure(std::string(name) + " does nothing without --worksheet");
+            }
+        }
+    }
+    parsed.options.show_help = help;
+    parsed.options.show_version = version;
+    if (help || version) {
+        return parsed;
+    }
+    // Options that only shape a file are refused without the file.
+    const bool files = given("--screens") || given("--smith") || given("--animate");
+    if (given("--scale") && !files) {
+        return failure("--scale needs --screens, --smith or --animate: it sets the size of "
+                       "their pictures");
+    }
+    if (given("--name") && !given("--screens")) {
+        return failure("--name needs --screens: it names the screen files");
+    }
+    if (parsed.options.smith_file == "-" && parsed.options.format_given) {
+        return failure("--smith - and --format cannot both write to standard output");
+    }
+    return parsed;
+}
+
+bool smith_to_stdout(const ReportOptions& options) {
+    return options.smith_file == "-";
+}
+
+bool prints_table(const ReportOptions& options) {
+    return options.format_given || (options.screens_dir.empty() && options.smith_file.empty() &&
+                                    options.animate_file.empty() && options.worksheet_dir.empty());
+}
+
+std::string report_usage() {
+    return "Usage: vantorel-report [--z0 OHMS] [--load LOAD] [--format text|csv|json]\n"
+           "                      [--screens DIR [--scale N] [--name PREFIX]] [--smith FILE]\n"
+           "                      [--animate FILE.gif] [--match METHOD] [--at D[,D...]]...\n"
+           "       vantorel-report [--z0 OHMS] --vswr S --vmin D [options as above]\n"
+           "       vantorel-report --worksheet DIR [--problems N] [--seed S] [--kinds LIST]\n"
+           "                      [--page URL]\n"
+           "\n"
+           "Analyses a lossless line one wavelength long that ends in a load, at nine\n"
+           "points an eighth of a wavelength apart (point 8 at the load, point 0 one\n"
+           "wavelength from it). It prints the program's own figures, as its screens\n"
+           "draw them, beside exact figures worked out in double precision from the\n"
+           "lossless-line formulas.\n"
+           "\n"
+           "  --z0 OHMS        characteristic impedance, 1 to 32767 ohms (default 50)\n"
+           "  --load LOAD      open, short, or R+jX: R from 0 to 32767 and X from -32767\n"
+           "                   to 32767 ohms, j before or after the number, decimals and\n"
+           "                   exponents allowed: 100+j50, 100+50j, 30.5, j50, -j50, 1e3,\n"
+           "                   2.5e1-j1e1; spaces only beside a sign (\"100 - j50\");\n"
+           "                   a part other than 0 at least 1e-30 (default 50+j0;\n"
+           "                   0 is a short)\n"
+           "  --format FORMAT  text (default), csv (one row per point) or json\n"
+           "  --screens DIR    write the four result screens as PNG files into DIR\n"
+           "                   (created if missing); replaces all four or none\n"
+           "  --scale N        the pictures' size: screen pixels are N x N pixels in the\n"
+           "                   PNG files and the GIF, the Smith chart N times 520\n"
+           "                   pixels; 1 to 8 (with --screens, --smith or --animate)\n"
+           "  --name PREFIX    screen files are PREFIX-1.png to PREFIX-4.png\n"
+           "                   (default screen; with --screens)\n"
+           "  --smith FILE     write a Smith chart of the line: SVG when FILE ends in\n"
+           "                   .svg, PNG when it ends in .png; - writes the SVG on\n"
+           "                   standard output (then without --format); it shows the\n"
+           "                   constant-VSWR circle, and a scale of wavelengths toward\n"
+           "                   the generator inside the rim\n"
+           "  --animate FILE   write the line in motion over one period as a looping GIF\n"
+           "                   (16 colours, 48 frames, 1.92 s; size set by --scale):\n"
+           "                   the voltage and current along the line, the incident\n"
+           "                   and reflected waves, the envelope, the turning phasors\n"
+           "  --vswr S         a slotted-line measurement: the standing-wave ratio, 1 or\n"
+           "                   more, or inf for total reflection (with --vmin)\n"
+           "  --vmin D         where the first voltage minimum lies, D wavelengths from\n"
+           "                   the load, 0 <= D < 0.5 (with --vswr). The load is found\n"
+           "                   from Z0, S and D and printed in ohms, with the steps;\n"
+           "                   the tables are for it rounded to what the program's\n"
+           "                   questions take (whole ohms, R from 1), as the text says.\n"
+           "                   With --format csv or json only the tables are printed.\n"
+           "  --match METHOD   work out how to match the line to its load, with the steps\n"
+           "                   (normalise, rotate toward the generator, cancel, the\n"
+           "                   stub's length) and the check that the generator sees Z0:\n"
+           "                   stub (a stub across the line where y = 1 + jb),\n"
+           "                   series-stub (a stub in series where z = 1 + jx) or\n"
+           "                   quarter-wave (a quarter-wave section of Z1 = sqrt(Z0 R)\n"
+           "                   at the first voltage maximum and minimum). Both solutions\n"
+           "                   within half a wavelength of the load, and for a stub both\n"
+           "                   a short- and an open-circuited length, all in wavelengths\n"
+           "                   to 12 significant digits. An open, a short or a pure\n"
+           "                   reactance cannot be matched, a load of Z0 needs nothing:\n"
+           "                   both are said, with status 0. With --vswr and --vmin the\n"
+           "                   exact measured load is matched. With --smith the chart\n"
+           "                   shows the match too, and --animate the line matched by\n"
+           "                   the first solution: the load's standing wave up to the\n"
+           "                   stub or section, a travelling wave beyond it.\n"
+           "  --at D           the exact line D wavelengths from the load, D >= 0: the\n"
+           "                   total voltage and current against the incident wave\n"
+           "                   there, the impedance toward the load, Gamma, and the\n"
+           "                   Smith chart's wavelengths-toward-generator reading, to\n"
+           "                   12 significant digits; a comma list (--at 0.1,0.3),\n"
+           "                   and it may be given more than once\n"
+           "  --worksheet DIR  write a worksheet of problems on the line into DIR\n"
+           "                   (created if missing): worksheet.html to print and hand\n"
+           "                   out, answers.html with the worked answers, answers.json;\n"
+           "                   all three or none. Each problem links to the page's\n"
+           "                   exercise mode, which checks a student's steps\n"
+           "  --problems N     how many problems, 1 to 100 (default 10)\n"
+           "  --seed S         a whole number; the same seed gives the same sheet\n"
+           "                   (default 1)\n"
+           "  --kinds LIST     the kinds of problem, a comma list of gamma,\n"
+           "                   input-impedance, voltage-minimum, slotted-line, stub,\n"
+           "                   quarter-wave (default all, mixed)\n"
+           "  --page URL       the page the sheet's links open (default\n"
+           "                   https://vantorel.github.io/)\n"
+           "  --help           show this help\n"
+           "  --version        show the version\n"
+           "\n"
+           "With --screens, --smith or --animate the table is printed only if --format\n"
+           "is given.\n"
+           "Options may be written --name=VALUE; -- ends the options. A value that\n"
+           "starts with a minus may follow its option (--load -j50).\n"
+           "\n"
+           "Text: the exact block gives the reflection coefficient (magnitude, angle\n"
+           "in (-180, 180] degrees), VSWR, return and mismatch loss in dB, and the\n"
+           "voltage minima and maxima in wavelengths from the load. The program's\n"
+           "tables give each phasor as pixels @ degrees [plotted values], the\n"
+           "impedance scaled for drawing and, beside it, the exact impedance in ohms;\n"
+           "a scaled magnitude 32760, marked *, is the program's infinite.\n"
+           "\n"
+           "Numbers have at most 12 significant digits, in exponent form when\n"
+           "larger (5e+31). Distances along the line are wavelengths from the load,\n"
+           "the first minimum or maximum in [0, 0.5), the second half a wavelength on.\n"
+           "\n"
+           "CSV columns, one row per point. A cell holds a number; inf where the value\n"
+           "is infinite; none where there is none (a matched line's minima and\n"
+           "maxima); and is empty where the value does not apply (the reactance of\n"
+           "an open or of an infinite impedance):\n"
+           "  position, eighths_from_load     the point, 0 to 8, and its distance\n"
+           "  z0_ohms, load, load_r_ohms, load_x_ohms   the line and load of the\n"
+           "                                  tables (a short is 0 and 0, an open inf)\n"
+           "  measured_vswr, measured_vmin_wl, measured_load, measured_load_r_ohms,\n"
+           "  measured_load_x_ohms            with --vswr and --vmin only: S, D and\n"
+           "                                  the exact load found from them\n"
+           "  ROW_magnitude, ROW_angle        the program's phasors in pixels and\n"
+           "                                  degrees, ROW one of v_incident,\n"
+           "                                  v_reflected, v_total, i_incident,\n"
+           "                                  i_reflected, i_total, impedance (scaled)\n"
+           "  plot_ROW_magnitude, plot_ROW_angle   the whole numbers the screens plot\n"
+           "  impedance_infinite              1 where the program's impedance is its\n"
+           "                                  infinite, magnitude 32760, else 0\n"
+           "  exact_gamma_magnitude, exact_gamma_angle_deg   reflection at the load\n"
+           "  exact_vswr, exact_return_loss_db, exact_mismatch_loss_db\n"
+           "  exact_vmin1_wl, exact_vmin2_wl, exact_vmax1_wl, exact_vmax2_wl\n"
+           "                                  voltage minima and maxima, wavelengths\n"
+           "                                  from the load\n"
+           "  exact_zin_r_ohms, exact_zin_x_ohms   impedance toward the load\n"
+           "  with --match, the same on every row: match_method, match_outcome (solved,\n"
+           "  already-matched or cannot-match), then for N = 1 and 2, for a stub:\n"
+           "  matchN_distance_wl, matchN_line_imag (b or x), matchN_short_stub_wl,\n"
+           "  matchN_open_stub_wl, matchN_check_short_r_ohms, matchN_check_short_x_ohms,\n"
+           "  matchN_check_open_r_ohms, matchN_check_open_x_ohms; for a quarter-wave\n"
+           "  section: matchN_distance_wl, matchN_at (maximum or minimum), matchN_r_ohms,\n"
+           "  matchN_z1_ohms, matchN_check_r_ohms, matchN_check_x_ohms\n"
+           "With --at a blank line and a second table follow, one row per distance:\n"
+           "  at_wavelengths_from_load        the distance asked for\n"
+           "  v_total_magnitude, v_total_angle_deg, i_total_magnitude,\n"
+           "  i_total_angle_deg               against the incident wave there\n"
+           "  zin_r_ohms, zin_x_ohms          impedance toward the load (inf and\n"
+           "                                  empty where it is infinite)\n"
+           "  gamma_magnitude, gamma_angle_deg   reflection coefficient there\n"
+           "  wavelengths_toward_generator    the chart's reading, 0 to 0.5 (none on\n"
+           "                                  a matched line, at the chart's centre)\n"
+           "JSON holds the same under \"exact\", the program's tables beside it, with\n"
+           "--vswr and --vmin the measurement under \"measurement\", with --match the\n"
+           "match under \"match\", and with --at one object per distance under \"at\".\n"
+           "A number is always a number: null where it is infinite, [] where there\n"
+           "is none (a matched line's minima), left out where it does not apply (an\n"
+           "open's x_ohms, a matched line's wavelengths_toward_generator). Each\n"
+           "impedance entry of the program's tables says whether it is the\n"
+           "program's infinite (\"infinite\": true; magnitude 32760).\n"
+           "\n"
+           "Exit status: 0 done, 1 a file or standard output could not be written,\n"
+           "2 bad usage (one line on standard error).\n";
+}
+
+std::string report_version() {
+    return std::string(PROGRAM) + " " + VANTOREL_VERSION + "\n" + VANTOREL_COPYRIGHT + "\n";
+}
+
+} // namespace vantorel

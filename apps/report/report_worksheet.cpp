@@ -1,0 +1,223 @@
+#include "apps/report/report_worksheet.h"
+
+#include "apps/report/whole_files.h"
+#include "figures/load_notation.h"
+#include "figures/number_text.h"
+#include "model/line_state.h"
+
+#include <cstdio>
+
+namespace vantorel {
+
+namespace {
+
+std::string escaped(const std::string& text) {
+    std::string out;
+    for (const char c : text) {
+        switch (c) {
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        default:
+            out += c;
+        }
+    }
+    return out;
+}
+
+// One style for both sheets: a single column that fits A4 and Letter alike.
+constexpr const char* STYLE = R"(<style>
+  :root { color: #000; background: #fff; }
+  body { font: 11pt/1.45 "DejaVu Serif", Georgia, serif; max-width: 170mm; margin: 12mm auto; padding: 0 6mm; }
+  h1 { font-size: 16pt; margin: 0 0 2mm; }
+  .meta { margin: 0 0 6mm; color: #333; }
+  .who { display: flex; gap: 12mm; margin: 0 0 6mm; }
+  .who span { flex: 1; border-bottom: 1px solid #000; padding-bottom: 1mm; }
+  ol.problems { padding-left: 7mm; margin: 0; }
+  ol.problems > li { break-inside: avoid; page-break-inside: avoid; margin: 0 0 7mm; }
+  .statement { margin: 0 0 2mm; }
+  .givens { margin: 0 0 2mm; padding: 0; list-style: none; display: flex; flex-wrap: wrap; gap: 1mm 8mm; }
+  .find { margin: 0 0 2mm 5mm; padding: 0; }
+  .space { height: 32mm; border: 1px dashed #777; border-radius: 2mm; }
+  .check { margin: 1mm 0 0; font-size: 9.5pt; }
+  .check a { color: #00e; word-break: break-all; }
+  table { border-collapse: collapse; margin: 2mm 0; }
+  th, td { border: 1px solid #777; padding: 1mm 3mm; text-align: left; vertical-align: top; }
+  .worked { margin: 2mm 0 0 5mm; padding: 0; }
+  @page { margin: 14mm 12mm; }
+  @media print {
+    body { margin: 0 auto; padding: 0; }
+    .check a { color: #000; }
+  }
+</style>)";
+
+std::string givens_html(const ExerciseGivens& g) {
+    std::string out = "<ul class=\"givens\"><li>Z0 = " + number_text(g.z0) + " ohms</li>";
+    if (g.kind == ExerciseKind::SLOTTED_LINE) {
+        out += "<li>VSWR S = " + number_text(g.vswr) + "</li><li>first voltage minimum " +
+               number_text(g.first_minimum) + " wavelengths from the load</li>";
+    } else {
+        out += "<li>load Z = " + escaped(format_load(Load{LOAD_USER, g.load_r, g.load_x})) +
+               " ohms</li>";
+    }
+    if (g.kind == ExerciseKind::INPUT_IMPEDANCE) {
+        out += "<li>d = " + number_text(g.distance) + " wavelengths</li>";
+    }
+    return out + "</ul>";
+}
+
+std::string unit_text(const ExerciseStep& s) {
+    return s.unit.empty() ? std::string() : " (" + s.unit + ")";
+}
+
+// Six significant digits, as the worked lines write them; answers.json has twelve.
+std::string six_digits(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.6g", value == 0.0 ? 0.0 : value);
+    return text;
+}
+
+std::string answer_text(const ExerciseStep& s, std::complex<double> v) {
+    if (s.type == StepType::COMPLEX) {
+        return six_digits(v.real()) + (v.imag() < 0 ? "−j" : "+j") + six_digits(std::abs(v.imag()));
+    }
+    return six_digits(v.real());
+}
+
+std::string page_head(const std::string& title) {
+    return "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
+           "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n<title>" +
+           escaped(title) + "</title>\n" + STYLE + "\n</head>\n<body>\n";
+}
+
+struct Problem {
+    ExerciseGivens givens;
+    ExerciseSolution solution;
+};
+
+std::vector<Problem> problems_of(const WorksheetRequest& request) {
+    std::vector<Problem> out;
+    for (const ExerciseGivens& g : make_exercises(request.seed, request.problems, request.kinds)) {
+        out.push_back({g, solve_exercise(g)});
+    }
+    return out;
+}
+
+} // namespace
+
+std::string exercise_link(const std::string& page, const ExerciseGivens& g) {
+    std::string query =
+        "?exercise=" + std::string(exercise_kind_name(g.kind)) + "&z0=" + number_text(g.z0);
+    if (g.kind == ExerciseKind::SLOTTED_LINE) {
+        query += "&vswr=" + number_text(g.vswr) + "&vmin=" + number_text(g.first_minimum);
+    } else {
+        // "+" would arrive as a space: written %2B.
+        std::string load;
+        for (const char c : format_load(Load{LOAD_USER, g.load_r, g.load_x})) {
+            load += c == '+' ? std::string("%2B") : std::string(1, c);
+        }
+        query += "&load=" + load;
+    }
+    if (g.kind == ExerciseKind::INPUT_IMPEDANCE) {
+        query += "&distance=" + number_text(g.distance);
+    }
+    return page + query;
+}
+
+Worksheet make_worksheet(const WorksheetRequest& request) {
+    const std::vector<Problem> problems = problems_of(request);
+    const std::string seed = std::to_string(request.seed);
+    Worksheet sheet;
+
+    std::string& ws = sheet.worksheet_html;
+    ws = page_head("Worksheet " + seed + ": the lossless line");
+    ws += "<h1>The lossless line: worksheet " + seed + "</h1>\n";
+    ws += "<div class=\"who\"><span>Name</span><span>Date</span></div>\n";
+    ws += "<p class=\"meta\">" + std::to_string(problems.size()) +
+          " problems. Work each one out, then check your steps at the link beside it.</p>\n";
+    ws += "<ol class=\"problems\">\n";
+    for (std::size_t i = 0; i < problems.size(); ++i) {
+        const Problem& p = problems[i];
+        const std::string link = escaped(exercise_link(request.page, p.givens));
+        ws += "<li id=\"problem-" + std::to_string(i + 1) + "\" data-kind=\"" +
+              exercise_kind_name(p.givens.kind) + "\">\n<p class=\"statement\">" +
+              escaped(p.solution.statement) + "</p>\n" + givens_html(p.givens) +
+              "\n<p>Find:</p>\n<ol class=\"find\" type=\"a\">\n";
+        for (const ExerciseStep& s : p.solution.steps) {
+            ws += "<li>" + escaped(s.label) + escaped(unit_text(s)) + "</li>\n";
+        }
+        ws +=
+            "</ol>\n<div class=\"space\"></div>\n<p class=\"check\">Check your steps: <a href=\"" +
+            link + "\">" + link + "</a></p>\n</li>\n";
+    }
+    ws += "</ol>\n</body>\n</html>\n";
+
+    std::string& as = sheet.answers_html;
+    as = page_head("Answers to worksheet " + seed + ": the lossless line");
+    as +=
+        "<h1>The lossless line: answers to worksheet " + seed + "</h1>\n<ol class=\"problems\">\n";
+    for (std::size_t i = 0; i < problems.size(); ++i) {
+        const Problem& p = problems[i];
+        as += "<li id=\"answer-" + std::to_string(i + 1) + "\" data-kind=\"" +
+              exercise_kind_name(p.givens.kind) + "\">\n<p class=\"statement\">" +
+              escaped(p.solution.statement) + "</p>\n" + givens_html(p.givens) + "\n";
+        as += "<table>\n<tr><th scope=\"col\">Step</th>";
+        for (int k = 0; k < p.solution.solutions; ++k) {
+            as += p.solution.solutions == 1
+                      ? std::string("<th scope=\"col\">Answer</th>")
+                      : "<th scope=\"col\">Solution " + std::to_string(k + 1) + "</th>";
+        }
+        as += "</tr>\n";
+        for (const ExerciseStep& s : p.solution.steps) {
+            as += "<tr><th scope=\"row\">" + escaped(s.label) + escaped(unit_text(s)) +
+                  "</th><td>" + escaped(answer_text(s, s.value)) + "</td>";
+            if (p.solution.solutions == 2) {
+                as += "<td>" + escaped(answer_text(s, s.second)) + "</td>";
+            }
+            as += "</tr>\n";
+        }
+        as += "</table>\n<ol class=\"worked\">\n";
+        for (const std::string& line : p.solution.worked) {
+            as += "<li>" + escaped(line) + "</li>\n";
+        }
+        as += "</ol>\n</li>\n";
+    }
+    as += "</ol>\n</body>\n</html>\n";
+
+    std::string& js = sheet.answers_json;
+    js = "[\n";
+    for (std::size_t i = 0; i < problems.size(); ++i) {
+        js += (i == 0 ? "" : ",\n") + exercise_json(problems[i].givens, problems[i].solution);
+    }
+    js += "\n]\n";
+    return sheet;
+}
+
+bool write_worksheet(const WorksheetRequest& request, std::string* error) {
+    const Worksheet sheet = make_worksheet(request);
+    auto text = [](const std::string& contents) {
+        return [&contents](std::FILE* file, std::string* reason) {
+            if (std::fwrite(contents.data(), 1, contents.size(), file) != contents.size()) {
+                *reason = "write error";
+                return false;
+            }
+            return true;
+        };
+    };
+    return write_whole_files(request.dir,
+                             {{"worksheet.html", text(sheet.worksheet_html)},
+                              {"answers.html", text(sheet.answers_html)},
+                              {"answers.json", text(sheet.answers_json)}},
+                             true, error);
+}
+
+} // namespace vantorel

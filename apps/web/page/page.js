@@ -1,0 +1,428 @@
+// The page around the program: the canvas, the keyboard, the tone and the
+// program's end. The program (vantorel.js) calls the vantorel* functions of
+// Module below; the page never calls into it while it runs, only wakes it
+// from a sleep. The page's other parts (keypad.js, panel.js, links.js,
+// controls.js, offline.js) reach it through window.vantorelPage, defined here.
+"use strict";
+
+(function () {
+  const WIDTH = 640;
+  const HEIGHT = 480;
+  // Keys waiting for the program to poll; it polls every few milliseconds,
+  // and its own buffer holds only 15.
+  const KEY_QUEUE_LIMIT = 64;
+  const TONE_VOLUME = 0.05;
+
+  const canvas = document.getElementById("screen");
+  const statusText = document.getElementById("status-text");
+  const restartButton = document.getElementById("restart");
+  const context = canvas.getContext("2d", { alpha: false });
+
+  let state = "loading"; // then "running", and "ended" or "failed"
+  let printed = [];
+  let image = null; // ImageData over the program's picture in its memory
+  let imageAt = -1;
+
+  function setState(next) {
+    state = next;
+    document.body.dataset.state = next;
+  }
+
+  // ---- Keys ----
+
+  const PROGRAM_KEYS = new Set([
+    "Backspace", "Enter", "Escape", "ArrowUp", "ArrowDown", "ArrowLeft",
+    "ArrowRight", "Home", "End", "PageUp", "PageDown", "Insert", "Delete",
+  ]);
+
+  const keyQueue = [];
+  let wake = null; // ends the program's current sleep early
+  const keyListeners = [];
+
+  // Queues a key event for the program, as the keyboard's keydown gives it
+  // (key, code and modifiers), and wakes the program if it sleeps. typed is
+  // true for a key the student pressed, false for one a link sends.
+  function queueKey(entry, typed) {
+    if (state !== "running") return;
+    if (typed) {
+      unlockAudio();
+      for (const listener of keyListeners) listener(entry);
+    }
+    if (keyQueue.length < KEY_QUEUE_LIMIT) {
+      keyQueue.push({ key: entry.key, code: entry.code, ctrl: !!entry.ctrl, alt: !!entry.alt });
+    }
+    if (wake !== null) {
+      const wakeUp = wake;
+      wake = null;
+      queueMicrotask(wakeUp);
+    }
+  }
+
+  // Keys that stay the browser's: full screen (F11, Alt+Enter) and moving the
+  // focus to the page's controls (Tab).
+  function browserKey(event) {
+    return event.key === "F11" || event.key === "Tab" || (event.altKey && event.key === "Enter");
+  }
+
+  // Keys typed into the page's own controls are theirs, not the program's.
+  function onControl(event) {
+    const target = event.target;
+    return target instanceof Element && target !== canvas && target.closest("button, input, select, textarea, a, [contenteditable]") !== null;
+  }
+
+  // Keys the program acts on must not also scroll, move the focus or go back
+  // a page. Ctrl combinations and function keys stay the browser's too.
+  function programKey(event) {
+    if (event.ctrlKey && !event.altKey) return false;
+    return event.key.length === 1 || PROGRAM_KEYS.has(event.key);
+  }
+
+  function onKeyDown(event) {
+    if (state !== "running" || event.metaKey || event.isComposing) return;
+    if (browserKey(event) || onControl(event)) return;
+    if (programKey(event)) event.preventDefault();
+    queueKey({ key: event.key, code: event.code, ctrl: event.ctrlKey, alt: event.altKey }, true);
+  }
+
+  // ---- Sound: a square wave while the program's tone is on ----
+
+  // The audio context runs only while something sounds: it is suspended this
+  // long after the last sound ends (or after it is made), and resumed for the
+  // next.
+  const SUSPEND_AFTER_MS = 500;
+
+  let audio = null;
+  let gain = null;
+  let oscillator = null;
+  let toneStart = null; // the sounding tone's start: program time (ms) and audio time (s)
+  let waiting = null; // a tone asked for while the context wakes: { hertz, at, stopAt }
+  let beeping = 0; // beeps still to end
+  let suspendTimer = 0;
+
+  // Browsers let a page make sound only after the user did something on it:
+  // the context is made then, and later resumed for each sound.
+  function unlockAudio() {
+    if (audio !== null) return;
+    try {
+      const AudioContext = window.AudioContext || window.webkitAudioContext;
+      if (!AudioContext) return;
+      audio = new AudioContext();
+      gain = audio.createGain();
+      gain.gain.value = TONE_VOLUME;
+      gain.connect(audio.destination);
+      if (audio.state === "suspended") audio.resume().catch(() => {});
+      suspendSoon(SUSPEND_AFTER_MS);
+    } catch (error) {
+      audio = null;
+    }
+  }
+
+  function suspendSoon(ms) {
+    clearTimeout(suspendTimer);
+    suspendTimer = setTimeout(() => {
+      const silent = oscillator === null && waiting === null && beeping === 0;
+      if (audio !== null && silent && audio.state === "running") audio.suspend().catch(() => {});
+    }, ms);
+  }
+
+  // Runs play once the context runs, resuming it if it sleeps.
+  function whenRunning(play) {
+    clearTimeout(suspendTimer);
+    if (audio.state === "running") {
+      play();
+      return;
+    }
+    audio.resume().then(play, () => {});
+  }
+
+  // The earliest audio time that is surely still to come: the audio renders
+  // a buffer (baseLatency) at a time and its clock moves in such steps.
+  function soonest() {
+    return audio.currentTime + 2 * (audio.baseLatency || 0.01);
+  }
+
+  // Tones come at times of the program's clock (ms of performance.now()),
+  // which runs up to a frame ahead of the page's. A tone starts on the audio
+  // clock at its time, or as soon after as the audio can, and stops as long
+  // after its start as the program let it sound, however the program's work
+  // was batched into frames.
+  function startTone(asked) {
+    waiting = null;
+    const when = Math.max(soonest(), audio.currentTime + (asked.at - performance.now()) / 1000);
+    oscillator = audio.createOscillator();
+    oscillator.type = "square";
+    oscillator.frequency.value = asked.hertz;
+    oscillator.connect(gain);
+    oscillator.start(when);
+    toneStart = { at: asked.at, when };
+    if (asked.stopAt !== null) stopTone(asked.stopAt);
+  }
+
+  function stopTone(at) {
+    if (waiting !== null) {
+      if (waiting.stopAt === null) waiting.stopAt = at;
+      return;
+    }
+    if (oscillator === null) return;
+    const stopAt = toneStart.when + Math.max(0, at - toneStart.at) / 1000;
+    const ending = oscillator;
+    ending.onended = () => ending.disconnect();
+    ending.stop(stopAt);
+    oscillator = null;
+    suspendSoon(SUSPEND_AFTER_MS + Math.max(0, stopAt - audio.currentTime) * 1000);
+  }
+
+  function tone(hertz, at = performance.now()) {
+    if (audio === null) return;
+    try {
+      stopTone(at);
+      if (hertz <= 0 || page.muted) return;
+      const asked = { hertz, at, stopAt: null };
+      waiting = asked;
+      whenRunning(() => waiting === asked && startTone(asked));
+    } catch (error) {
+      oscillator = null;
+      waiting = null;
+    }
+  }
+
+  // A beep of its own length beside the program's tone: the audio clock ends
+  // it, so the program never waits for it.
+  function beep(hertz, ms) {
+    if (hertz <= 0 || page.muted || audio === null) return;
+    beeping++;
+    const done = () => {
+      beeping--;
+      suspendSoon(SUSPEND_AFTER_MS);
+    };
+    try {
+      whenRunning(() => {
+        try {
+          const node = audio.createOscillator();
+          node.type = "square";
+          node.frequency.value = hertz;
+          node.connect(gain);
+          node.onended = () => {
+            node.disconnect();
+            done();
+          };
+          const when = soonest();
+          node.start(when);
+          node.stop(when + ms / 1000);
+        } catch (error) {
+          done();
+        }
+      });
+    } catch (error) {
+      done();
+    }
+  }
+
+  // ---- The program's end ----
+
+  function say(text) {
+    statusText.textContent = text;
+  }
+
+  function offerRestart() {
+    tone(0);
+    restartButton.hidden = false;
+    restartButton.focus();
+  }
+
+  function tellEnd() {
+    for (const listener of endListeners) listener();
+  }
+
+  function ended(status) {
+    if (state === "ended" || state === "failed") return;
+    setState("ended");
+    tellEnd();
+    document.body.dataset.exitStatus = String(status);
+    const message = printed.join(" ");
+    if (status === 0) {
+      say("Vantorel has ended.");
+    } else {
+      say("Vantorel stopped" + (message ? ": " + message : " (exit status " + status + ")."));
+    }
+    offerRestart();
+  }
+
+  function failed(what) {
+    if (state === "ended" || state === "failed") return;
+    setState("failed");
+    tellEnd();
+    say("Vantorel stopped with an error: " + what);
+    offerRestart();
+  }
+
+  function finished(error) {
+    if (error && error.name === "ExitStatus") {
+      ended(error.status);
+    } else {
+      failed(error && error.message ? error.message : String(error));
+    }
+  }
+
+  const startListeners = [];
+
+  function start() {
+    for (const listener of startListeners) {
+      try {
+        listener();
+      } catch (error) {
+        console.error(error);
+      }
+    }
+    setState("running");
+    say("");
+    let result;
+    try {
+      result = Module.ccall("main", "number", [], [], { async: true });
+    } catch (error) {
+      finished(error);
+      return;
+    }
+    Promise.resolve(result).then(ended, finished);
+  }
+
+  // ---- What the page's other parts use ----
+
+  const narrationListeners = [];
+  const putListeners = [];
+  const endListeners = [];
+  const scripts = new Map();
+  const page = {
+    canvas,
+    // The values of a narration's stage and kind (platform/narration.h, platform/host.h).
+    STAGE: { TITLE: 1, QUESTIONS: 2, STAND_BY: 3, RESULT: 4, CLOSING: 5 },
+    NARRATE: { STAGE: 1, LINE: 2, TYPED: 3 },
+    muted: false, // no tone starts while true
+    queueKey,
+    // fn(entry) for every key the student presses, before the program gets it.
+    onKey(fn) {
+      keyListeners.push(fn);
+    },
+    // fn(narration) for what the program tells of its stage and dialogue:
+    // { kind, stage, screen, text } (platform/host.h) with analysis, chart
+    // and shown beside them (apps/web/panel_data.cpp).
+    onNarrate(fn) {
+      narrationListeners.push(fn);
+    },
+    stopTone() {
+      tone(0);
+    },
+    // After a control was clicked or tapped (not worked from the keyboard),
+    // the keys go back to the program.
+    refocus(event) {
+      if (event.detail > 0) canvas.focus({ preventScroll: true });
+    },
+    // Set by view.js: sizes the canvas to its room again.
+    fit() {},
+    // fn() once the program's module is there, just before it starts: the
+    // one moment the page may call into it (Module.ccall).
+    beforeStart(fn) {
+      startListeners.push(fn);
+    },
+    // fn(x, y, w, h) after each rectangle of the picture is put on the canvas.
+    onPut(fn) {
+      putListeners.push(fn);
+    },
+    // fn() once the program has ended or stopped.
+    onEnd(fn) {
+      endListeners.push(fn);
+    },
+    // Loads a script of the site once, when first needed: a promise.
+    loadScript(src) {
+      if (!scripts.has(src)) {
+        scripts.set(
+          src,
+          new Promise((resolve, reject) => {
+            const script = document.createElement("script");
+            script.src = src;
+            script.onload = resolve;
+            script.onerror = () => reject(new Error(src + " did not load"));
+            document.head.appendChild(script);
+          })
+        );
+      }
+      return scripts.get(src);
+    },
+  };
+  window.vantorelPage = page;
+
+  // ---- What the program calls ----
+
+  window.Module = {
+    print(text) {
+      printed.push(text);
+      console.log(text);
+    },
+    printErr(text) {
+      console.warn(text);
+    },
+    onRuntimeInitialized: start,
+    onExit: ended,
+    onAbort: failed,
+
+    vantorelOpen() {
+      return context !== null;
+    },
+    vantorelClose() {
+      tone(0);
+    },
+    // Copies a rectangle of the program's RGBA picture onto the canvas.
+    vantorelPut(pointer, x, y, w, h) {
+      const buffer = Module.HEAPU8.buffer;
+      if (image === null || imageAt !== pointer || image.data.buffer !== buffer) {
+        image = new ImageData(new Uint8ClampedArray(buffer, pointer, WIDTH * HEIGHT * 4), WIDTH, HEIGHT);
+        imageAt = pointer;
+      }
+      context.putImageData(image, 0, 0, x, y, w, h);
+      for (const listener of putListeners) listener(x, y, w, h);
+    },
+    vantorelNextKey() {
+      return keyQueue.length > 0 ? keyQueue.shift() : null;
+    },
+    // Sleeps, waking early for a key.
+    vantorelSleep(ms, wakeUp) {
+      let timer = 0;
+      const done = () => {
+        clearTimeout(timer);
+        wake = null;
+        wakeUp();
+      };
+      wake = done;
+      timer = setTimeout(done, Math.ceil(ms));
+    },
+    vantorelTone: tone,
+    vantorelBeep: beep,
+    vantorelNarrate(narration) {
+      for (const listener of narrationListeners) {
+        try {
+          listener(narration);
+        } catch (error) {
+          console.error(error);
+        }
+      }
+    },
+  };
+
+  if (typeof WebAssembly !== "object") {
+    failed("this browser cannot run WebAssembly, which Vantorel needs; a current browser can.");
+  }
+
+  // Without a 2D context the program's graphics start-up fails and says so.
+  if (context !== null) {
+    context.fillStyle = "#000";
+    context.fillRect(0, 0, WIDTH, HEIGHT);
+  }
+  window.addEventListener("keydown", onKeyDown);
+  // A tap or click on the canvas gives it the keyboard and sends nothing.
+  document.addEventListener("pointerdown", (event) => {
+    unlockAudio();
+    if (event.target === canvas) canvas.focus();
+  });
+  restartButton.addEventListener("click", () => window.location.reload());
+  canvas.focus();
+})();
