@@ -85,6 +85,7 @@
       return;
     }
     link.load = { kind: read.kind, r: read.r, x: read.x };
+    link.exact = read.load;
     if (read.rounded) {
       const shown = read.kind === "open" ? "an open circuit" : read.kind === "short" ? "a short circuit" : `${read.taken} ohms`;
       link.note =
@@ -175,12 +176,17 @@
     follow(link);
     if (!link.note) return;
     showNotice(link.note);
-    // The questions of the next pass end the link's line, and its notice.
+    // The questions of the next pass end the link's line, and its notice;
+    // so does a line of the student's own typed over the link's.
     let shown = false;
     page.onNarrate((told) => {
       if (told.kind !== NARRATE.STAGE) return;
-      if (told.stage === STAGE.RESULT) shown = true;
-      else if (told.stage === STAGE.QUESTIONS && shown && !notice.hidden) showNotice("");
+      if (told.stage === STAGE.RESULT && !shown) {
+        shown = true;
+        if (told.analysis.load !== link.exact) showNotice("");
+      } else if (told.stage === STAGE.QUESTIONS && shown && !notice.hidden) {
+        showNotice("");
+      }
     });
   }
 
