@@ -63,48 +63,89 @@ struct Decoded {
         return false;
     }
 
+    // Frame f as a viewer shows it: every image up to it drawn in turn over
+    // the one before (each kept, transparent pixels letting it show), as
+    // colour numbers of the start-up palette.
+    std::vector<std::uint8_t> shown(int f) const {
+        const ColorMapObject* map = file->SColorMap;
+        std::vector<std::uint8_t> canvas(static_cast<std::size_t>(file->SWidth) * file->SHeight, 0);
+        for (int i = 0; i <= f; ++i) {
+            const SavedImage& image = file->SavedImages[i];
+            GraphicsControlBlock control{};
+            DGifSavedExtensionToGCB(file, i, &control);
+            EXPECT_EQ(control.DisposalMode, DISPOSE_DO_NOT);
+            const GifImageDesc& at = image.ImageDesc;
+            for (int y = 0; y < at.Height; ++y) {
+                for (int x = 0; x < at.Width; ++x) {
+                    const int index = image.RasterBits[std::size_t(y) * at.Width + x];
+                    if (index == control.TransparentColor) {
+                        continue;
+                    }
+                    EXPECT_LT(index, map->ColorCount);
+                    const GifColorType& c = map->Colors[index];
+                    const std::uint8_t rgb[3] = {c.Red, c.Green, c.Blue};
+                    canvas[std::size_t(at.Top + y) * file->SWidth + at.Left + x] =
+                        nearest_colour_number(rgb);
+                }
+            }
+        }
+        return canvas;
+    }
+
     Reader reader;
     GifFileType* file = nullptr;
     bool ok = false;
 };
 
+// Frames stored only where they change, with a transparent colour, show
+// exactly the frames given, each for its time: all 16 colours in use (the
+// table then doubles for the transparent entry) or a few, a frame the same
+// as the one before, one that changes one pixel, one that changes all.
 TEST(LineGifTest, EncodesFramesThatDecodeBack) {
-    const int w = 5;
-    const int h = 3;
-    std::vector<std::vector<std::uint8_t>> frames;
-    for (int f = 0; f < 3; ++f) {
+    const int w = 7;
+    const int h = 5;
+    for (const int colours : {16, 3}) {
+        SCOPED_TRACE(colours);
+        std::vector<std::vector<std::uint8_t>> frames;
         std::vector<std::uint8_t> frame(w * h);
         for (int i = 0; i < w * h; ++i) {
-            frame[i] = static_cast<std::uint8_t>((i + f) % 16);
+            frame[i] = static_cast<std::uint8_t>(i % colours);
         }
         frames.push_back(frame);
-    }
-    std::string gif;
-    std::string error;
-    ASSERT_TRUE(encode_gif(frames, w, h, 7, &gif, &error)) << error;
-    Decoded decoded(gif);
-    ASSERT_TRUE(decoded.ok);
-    EXPECT_EQ(decoded.file->SWidth, w);
-    EXPECT_EQ(decoded.file->SHeight, h);
-    ASSERT_EQ(decoded.file->ImageCount, 3);
-    ASSERT_NE(decoded.file->SColorMap, nullptr);
-    EXPECT_EQ(decoded.file->SColorMap->ColorCount, 16);
-    for (int n = 0; n < 16; ++n) {
-        std::uint8_t rgb[3];
-        palette_rgb(STARTUP_PALETTE[n], rgb);
-        const GifColorType& c = decoded.file->SColorMap->Colors[n];
-        EXPECT_EQ((std::vector<int>{c.Red, c.Green, c.Blue}),
-                  (std::vector<int>{rgb[0], rgb[1], rgb[2]}));
-    }
-    EXPECT_TRUE(decoded.loops_forever());
-    for (int f = 0; f < 3; ++f) {
-        GraphicsControlBlock control{};
-        ASSERT_EQ(DGifSavedExtensionToGCB(decoded.file, f, &control), GIF_OK);
-        EXPECT_EQ(control.DelayTime, 7);
-        const SavedImage& image = decoded.file->SavedImages[f];
-        EXPECT_EQ(std::vector<std::uint8_t>(image.RasterBits, image.RasterBits + w * h), frames[f]);
+        frames.push_back(frame); // the same again
+        frame[2 * w + 3] = static_cast<std::uint8_t>((frame[2 * w + 3] + 1) % colours);
+        frames.push_back(frame); // one pixel
+        for (int i = 0; i < w * h; ++i) {
+            frame[i] = static_cast<std::uint8_t>((i + 2) % colours);
+        }
+        frames.push_back(frame); // every pixel
+        frames.push_back(frames[0]);
+        std::string gif;
+        std::string error;
+        ASSERT_TRUE(encode_gif(frames, w, h, 7, &gif, &error)) << error;
+        Decoded decoded(gif);
+        ASSERT_TRUE(decoded.ok);
+        EXPECT_EQ(decoded.file->SWidth, w);
+        EXPECT_EQ(decoded.file->SHeight, h);
+        ASSERT_EQ(decoded.file->ImageCount, static_cast<int>(frames.size()));
+        ASSERT_NE(decoded.file->SColorMap, nullptr);
+        EXPECT_EQ(decoded.file->SColorMap->ColorCount, colours == 16 ? 32 : 16);
+        EXPECT_TRUE(decoded.loops_forever());
+        for (std::size_t f = 0; f < frames.size(); ++f) {
+            SCOPED_TRACE(f);
+            GraphicsControlBlock control{};
+            ASSERT_EQ(DGifSavedExtensionToGCB(decoded.file, static_cast<int>(f), &control), GIF_OK);
+            EXPECT_EQ(control.DelayTime, 7);
+            EXPECT_EQ(decoded.shown(static_cast<int>(f)), frames[f]);
+        }
+        // Only the changed pixel is stored for the frame that changes one.
+        EXPECT_EQ(decoded.file->SavedImages[2].ImageDesc.Width, 1);
+        EXPECT_EQ(decoded.file->SavedImages[2].ImageDesc.Height, 1);
     }
 
+    std::vector<std::vector<std::uint8_t>> frames(2, std::vector<std::uint8_t>(w * h));
+    std::string gif;
+    std::string error;
     frames[1].pop_back();
     EXPECT_FALSE(encode_gif(frames, w, h, 7, &gif, &error));
     EXPECT_NE(error.find("size"), std::string::npos);
@@ -121,11 +162,12 @@ TEST(LineGifTest, NearestColourNumber) {
 }
 
 // Mean row of the pixels of one colour in a column between two rows, or -1.
-double mean_row(const SavedImage& image, int width, int x, int top, int bottom, int colour) {
+double mean_row(const std::vector<std::uint8_t>& image, int width, int x, int top, int bottom,
+                int colour) {
     double sum = 0;
     int count = 0;
     for (int y = top; y <= bottom; ++y) {
-        if (image.RasterBits[std::size_t(y) * width + x] == colour) {
+        if (image[std::size_t(y) * width + x] == colour) {
             sum += y;
             ++count;
         }
@@ -164,7 +206,7 @@ TEST(LineGifTest, OnePeriodOfTheLineAtTheScaleAsked) {
         // The first frame's total voltage (the yellow wave) stands where the
         // analysis's real parts put it, a few units right of each position
         // (clear of the mark drawn on the wave there).
-        const SavedImage& first = decoded.file->SavedImages[0];
+        const std::vector<std::uint8_t> first = decoded.shown(0);
         const double top = line_animation_voltage_y(60) * scale;
         const double bottom = line_animation_voltage_y(-60) * scale;
         for (int k = 0; k < LINE_POSITIONS - 1; ++k) {
@@ -177,7 +219,7 @@ TEST(LineGifTest, OnePeriodOfTheLineAtTheScaleAsked) {
                 << "position " << k;
         }
         // A quarter period on, the wave has moved.
-        const SavedImage& later = decoded.file->SavedImages[LINE_GIF_FRAMES / 4];
+        const std::vector<std::uint8_t> later = decoded.shown(LINE_GIF_FRAMES / 4);
         const int x = static_cast<int>(line_animation_x(2 + 5.0 / 60.0) * scale);
         EXPECT_NEAR(mean_row(later, width, x, int(top), int(bottom), YELLOW),
                     line_animation_voltage_y(line_wave(gamma, 2 + 5.0 / 60.0, 0.25).v_total) *

@@ -8,8 +8,12 @@
 
 #include <gif_lib.h>
 
+#include <algorithm>
 #include <climits>
+#include <cstdint>
+#include <cstring>
 #include <unordered_map>
+#include <utility>
 
 namespace vantorel {
 
@@ -71,28 +75,245 @@ std::uint8_t nearest_colour_number(const std::uint8_t rgb[3]) {
     return static_cast<std::uint8_t>(best);
 }
 
+namespace {
+
+// A rectangle of a frame.
+struct Area {
+    int x, y, width, height;
+};
+
+// The smallest rectangle holding every pixel that differs between two
+// frames; empty (0 x 0) when they are the same.
+Area changed_area(const std::vector<std::uint8_t>& before, const std::vector<std::uint8_t>& after,
+                  int width, int height) {
+    int left = width;
+    int right = -1;
+    int top = height;
+    int bottom = -1;
+    for (int y = 0; y < height; ++y) {
+        const std::size_t row = static_cast<std::size_t>(y) * width;
+        for (int x = 0; x < width; ++x) {
+            if (before[row + x] != after[row + x]) {
+                left = x < left ? x : left;
+                right = x > right ? x : right;
+                top = y < top ? y : top;
+                bottom = y;
+            }
+        }
+    }
+    return right < 0 ? Area{0, 0, 0, 0} : Area{left, top, right - left + 1, bottom - top + 1};
+}
+
+// The pixels of an area of a frame, row by row. With a transparent colour
+// number, a pixel the frame before already shows may be left transparent:
+// always (`runs` false), or only where showing it would not continue the run
+// of colour before it, which keeps runs long for the compressor.
+std::vector<std::uint8_t> area_pixels(const std::vector<std::uint8_t>& frame,
+                                      const std::vector<std::uint8_t>* before, int width,
+                                      const Area& area, int transparent, bool runs) {
+    std::vector<std::uint8_t> out;
+    out.reserve(static_cast<std::size_t>(area.width) * area.height);
+    for (int y = area.y; y < area.y + area.height; ++y) {
+        for (int x = area.x; x < area.x + area.width; ++x) {
+            const std::size_t i = static_cast<std::size_t>(y) * width + x;
+            const std::uint8_t pixel = frame[i];
+            const bool shown = before != nullptr && (*before)[i] == pixel;
+            const bool run = runs && !out.empty() && out.back() == pixel;
+            out.push_back(shown && !run ? static_cast<std::uint8_t>(transparent) : pixel);
+        }
+    }
+    return out;
+}
+
+// The same, each row shown as it is from its first changed pixel to its
+// last, across gaps of unchanged pixels up to `gap` long, and transparent
+// elsewhere: what shows changes in few, long runs.
+std::vector<std::uint8_t> span_pixels(const std::vector<std::uint8_t>& frame,
+                                      const std::vector<std::uint8_t>& before, int width,
+                                      const Area& area, int transparent, int gap) {
+    std::vector<std::uint8_t> out;
+    out.reserve(static_cast<std::size_t>(area.width) * area.height);
+    for (int y = area.y; y < area.y + area.height; ++y) {
+        const std::size_t row = static_cast<std::size_t>(y) * width;
+        const std::size_t start = out.size();
+        out.insert(out.end(), static_cast<std::size_t>(area.width),
+                   static_cast<std::uint8_t>(transparent));
+        int last = -1; // the last changed pixel so far in the row
+        for (int x = area.x; x < area.x + area.width; ++x) {
+            if (before[row + x] == frame[row + x]) {
+                continue;
+            }
+            for (int k = last >= 0 && x - last <= gap ? last + 1 : x; k <= x; ++k) {
+                out[start + static_cast<std::size_t>(k - area.x)] = frame[row + k];
+            }
+            last = x;
+        }
+    }
+    return out;
+}
+
+// The same, keeping whole each run of one colour along a row that holds a
+// changed pixel, and the runs that change nothing transparent: runs stay as
+// long as they can be.
+std::vector<std::uint8_t> run_pixels(const std::vector<std::uint8_t>& frame,
+                                     const std::vector<std::uint8_t>& before, int width,
+                                     const Area& area, int transparent) {
+    std::vector<std::uint8_t> out;
+    out.reserve(static_cast<std::size_t>(area.width) * area.height);
+    for (int y = area.y; y < area.y + area.height; ++y) {
+        const std::size_t row = static_cast<std::size_t>(y) * width;
+        for (int x = area.x; x < area.x + area.width;) {
+            int end = x;
+            bool changed = false;
+            while (end < area.x + area.width && frame[row + end] == frame[row + x]) {
+                changed = changed || before[row + end] != frame[row + end];
+                ++end;
+            }
+            out.insert(out.end(), static_cast<std::size_t>(end - x),
+                       changed ? frame[row + x] : static_cast<std::uint8_t>(transparent));
+            x = end;
+        }
+    }
+    return out;
+}
+
+// The bits a pixel of an image needs: enough for the highest colour number
+// in it, at least 2 (the least a GIF's compressor starts from).
+int code_bits(const std::vector<std::uint8_t>& pixels) {
+    int highest = 0;
+    for (const std::uint8_t pixel : pixels) {
+        highest = pixel > highest ? pixel : highest;
+    }
+    int bits = 2;
+    while ((1 << bits) <= highest) {
+        ++bits;
+    }
+    return bits;
+}
+
+// One image of the file: its control block (delay, transparency) and pixels,
+// compressed from the fewest bits its colour numbers need. The image uses the
+// global colour table; giflib takes the starting code size from that table's
+// BitsPerPixel, so it is set for the image and put back after.
+bool put_image(GifFileType* file, const Area& area, const std::vector<std::uint8_t>& pixels,
+               int delay_centiseconds, int transparent) {
+    GraphicsControlBlock control{DISPOSE_DO_NOT, false, delay_centiseconds, transparent};
+    GifByteType extension[4];
+    const auto length = static_cast<int>(EGifGCBToExtension(&control, extension));
+    const int table_bits = file->SColorMap->BitsPerPixel;
+    file->SColorMap->BitsPerPixel = code_bits(pixels);
+    bool ok =
+        EGifPutExtension(file, GRAPHICS_EXT_FUNC_CODE, length, extension) == GIF_OK &&
+        EGifPutImageDesc(file, area.x, area.y, area.width, area.height, false, nullptr) == GIF_OK;
+    for (int y = 0; ok && y < area.height; ++y) {
+        ok = EGifPutLine(file,
+                         const_cast<GifPixelType*>(pixels.data() + std::size_t(y) * area.width),
+                         area.width) == GIF_OK;
+    }
+    file->SColorMap->BitsPerPixel = table_bits;
+    return ok;
+}
+
+// The bytes an image takes once compressed: it alone in a file, less the
+// file's fixed parts, which are the same for every image.
+std::size_t compressed_size(const Area& area, const std::vector<std::uint8_t>& pixels,
+                            ColorMapObject* map, int transparent) {
+    std::string scratch;
+    int code = 0;
+    GifFileType* file = EGifOpen(&scratch, append_bytes, &code);
+    if (file == nullptr) {
+        return SIZE_MAX;
+    }
+    const bool ok = EGifPutScreenDesc(file, area.x + area.width, area.y + area.height,
+                                      map->BitsPerPixel, 0, map) == GIF_OK &&
+                    put_image(file, area, pixels, 0, transparent);
+    EGifCloseFile(file, &code);
+    return ok ? scratch.size() : SIZE_MAX;
+}
+
+// The gaps that span_pixels bridges, one form each.
+constexpr int SPAN_GAPS[] = {4, 8, 16, 24, 32, 64};
+constexpr int FORMS = 3 + static_cast<int>(std::size(SPAN_GAPS));
+
+} // namespace
+
 bool encode_gif(const std::vector<std::vector<std::uint8_t>>& frames, int width, int height,
-                int delay_centiseconds, std::string* gif, std::string* error) {
+                int delay_centiseconds, std::string* gif, std::string* error,
+                const std::uint8_t (*colours_rgb)[3]) {
     gif->clear();
+    for (const std::vector<std::uint8_t>& frame : frames) {
+        if (frame.size() != static_cast<std::size_t>(width) * height) {
+            *error = "cannot encode the GIF: a frame of the wrong size";
+            return false;
+        }
+    }
+    // The colour table in a new order: first the colours that the frames
+    // after the first change to, most often first, then an entry that stands
+    // for "as the frame before" (transparent), then the other colours. The
+    // changing frames then need as few bits a pixel as their colours do.
+    long changes[LINE_GIF_COLOURS] = {};
+    bool used[LINE_GIF_COLOURS] = {};
+    for (std::size_t f = 0; f < frames.size(); ++f) {
+        for (std::size_t i = 0; i < frames[f].size(); ++i) {
+            const int pixel = frames[f][i] & 15;
+            used[pixel] = true;
+            changes[pixel] += f > 0 && frames[f - 1][i] != frames[f][i] ? 1 : 0;
+        }
+    }
+    int order[LINE_GIF_COLOURS];
+    for (int n = 0; n < LINE_GIF_COLOURS; ++n) {
+        order[n] = n;
+    }
+    std::stable_sort(order, order + LINE_GIF_COLOURS, [&](int a, int b) {
+        return changes[a] != changes[b] ? changes[a] > changes[b] : used[a] && !used[b];
+    });
+    int transparent = 0;
+    while (transparent < LINE_GIF_COLOURS && changes[order[transparent]] > 0) {
+        ++transparent;
+    }
+    int in_use = 0;
+    for (const bool u : used) {
+        in_use += u ? 1 : 0;
+    }
+    // With all 16 in use the table doubles to hold the transparent entry.
+    const int table = in_use < LINE_GIF_COLOURS ? LINE_GIF_COLOURS : 2 * LINE_GIF_COLOURS;
+    std::uint8_t index_of[LINE_GIF_COLOURS] = {};
+    GifColorType colours[2 * LINE_GIF_COLOURS] = {};
+    for (int i = 0, slot = 0; i < LINE_GIF_COLOURS; ++i, ++slot) {
+        slot += slot == transparent ? 1 : 0;
+        if (slot >= table) {
+            break; // an unused colour with no room left: never referred to
+        }
+        const int n = order[i];
+        index_of[n] = static_cast<std::uint8_t>(slot);
+        std::uint8_t c[3];
+        if (colours_rgb != nullptr) {
+            std::memcpy(c, colours_rgb[n], 3);
+        } else {
+            palette_rgb(STARTUP_PALETTE[n], c);
+        }
+        colours[slot] = GifColorType{c[0], c[1], c[2]};
+    }
+    std::vector<std::vector<std::uint8_t>> indexed(frames.size());
+    for (std::size_t f = 0; f < frames.size(); ++f) {
+        indexed[f].resize(frames[f].size());
+        for (std::size_t i = 0; i < frames[f].size(); ++i) {
+            indexed[f][i] = index_of[frames[f][i] & 15];
+        }
+    }
     int code = 0;
     GifFileType* file = EGifOpen(gif, append_bytes, &code);
     if (file == nullptr) {
         return failed(code, error);
     }
-    GifColorType colours[LINE_GIF_COLOURS];
-    for (int n = 0; n < LINE_GIF_COLOURS; ++n) {
-        std::uint8_t c[3];
-        palette_rgb(STARTUP_PALETTE[n], c);
-        colours[n] = GifColorType{c[0], c[1], c[2]};
-    }
-    ColorMapObject* map = GifMakeMapObject(LINE_GIF_COLOURS, colours);
+    ColorMapObject* map = GifMakeMapObject(table, colours);
     if (map == nullptr) {
         EGifCloseFile(file, &code);
         return failed(E_GIF_ERR_NOT_ENOUGH_MEM, error);
     }
     bool ok = true;
     EGifSetGifVersion(file, true);
-    ok = ok && EGifPutScreenDesc(file, width, height, 4, 0, map) == GIF_OK;
+    ok = ok && EGifPutScreenDesc(file, width, height, map->BitsPerPixel, 0, map) == GIF_OK;
     // Loop for ever: the application extension browsers and viewers read.
     static const char LOOP_NAME[] = "NETSCAPE2.0";
     static const unsigned char LOOP_FOREVER[] = {1, 0, 0};
@@ -100,26 +321,40 @@ bool encode_gif(const std::vector<std::vector<std::uint8_t>>& frames, int width,
          EGifPutExtensionBlock(file, 11, LOOP_NAME) == GIF_OK &&
          EGifPutExtensionBlock(file, 3, LOOP_FOREVER) == GIF_OK &&
          EGifPutExtensionTrailer(file) == GIF_OK;
-    for (const std::vector<std::uint8_t>& frame : frames) {
-        if (!ok) {
-            break;
+    // The first frame whole; each later one only in the rectangle where it
+    // changes, in whichever form compresses smallest: as it is, or with
+    // pixels the frame before already shows left transparent (all of them,
+    // those that break no run, runs that change nothing, or all but spans of
+    // changes). A frame the same as the one before is one transparent pixel,
+    // keeping its time.
+    for (std::size_t f = 0; ok && f < indexed.size(); ++f) {
+        const std::vector<std::uint8_t>* before = f == 0 ? nullptr : &indexed[f - 1];
+        Area area = before == nullptr ? Area{0, 0, width, height}
+                                      : changed_area(*before, indexed[f], width, height);
+        if (area.width == 0) {
+            ok = put_image(file, Area{0, 0, 1, 1}, {static_cast<std::uint8_t>(transparent)},
+                           delay_centiseconds, transparent);
+            continue;
         }
-        if (frame.size() != static_cast<std::size_t>(width) * height) {
-            EGifCloseFile(file, &code);
-            GifFreeMapObject(map);
-            *error = "cannot encode the GIF: a frame of the wrong size";
-            return false;
+        std::vector<std::uint8_t> best = area_pixels(indexed[f], nullptr, width, area, 0, false);
+        int best_transparent = NO_TRANSPARENT_COLOR;
+        if (before != nullptr) {
+            std::size_t best_size = compressed_size(area, best, map, NO_TRANSPARENT_COLOR);
+            for (int form = 0; form < FORMS; ++form) {
+                std::vector<std::uint8_t> pixels =
+                    form < 2 ? area_pixels(indexed[f], before, width, area, transparent, form == 1)
+                    : form == 2 ? run_pixels(indexed[f], *before, width, area, transparent)
+                                : span_pixels(indexed[f], *before, width, area, transparent,
+                                              SPAN_GAPS[form - 3]);
+                const std::size_t size = compressed_size(area, pixels, map, transparent);
+                if (size < best_size) {
+                    best_size = size;
+                    best = std::move(pixels);
+                    best_transparent = transparent;
+                }
+            }
         }
-        GraphicsControlBlock control{DISPOSE_DO_NOT, false, delay_centiseconds,
-                                     NO_TRANSPARENT_COLOR};
-        GifByteType extension[4];
-        const auto length = static_cast<int>(EGifGCBToExtension(&control, extension));
-        ok = EGifPutExtension(file, GRAPHICS_EXT_FUNC_CODE, length, extension) == GIF_OK &&
-             EGifPutImageDesc(file, 0, 0, width, height, false, nullptr) == GIF_OK;
-        for (int y = 0; ok && y < height; ++y) {
-            ok = EGifPutLine(file, const_cast<GifPixelType*>(frame.data() + std::size_t(y) * width),
-                             width) == GIF_OK;
-        }
+        ok = put_image(file, area, best, delay_centiseconds, best_transparent);
     }
     const int encode_error = file->Error;
     GifFreeMapObject(map);

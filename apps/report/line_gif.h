@@ -21,8 +21,12 @@ std::uint8_t nearest_colour_number(const std::uint8_t rgb[3]);
 // Frames of colour numbers, width x height each, row by row, as a GIF that
 // loops for ever with the 16 start-up colours as its colour table. On failure
 // returns false with a one-line reason.
+// Each frame after the first is stored only where it differs from the one
+// before, in the form that compresses smallest. colours_rgb, when given,
+// holds the 16 colours' RGB instead of the start-up colours.
 bool encode_gif(const std::vector<std::vector<std::uint8_t>>& frames, int width, int height,
-                int delay_centiseconds, std::string* gif, std::string* error);
+                int delay_centiseconds, std::string* gif, std::string* error,
+                const std::uint8_t (*colours_rgb)[3] = nullptr);
 
 // One period of the animated line of the reflection coefficient gamma,
 // matched as `match` says, each frame rendered at scale drawing pixels per unit.

@@ -88,7 +88,8 @@ int main(int argc, char** argv) {
             if (!vantorel::write_line_gif(
                     options.animate_file,
                     matched ? match.gamma : vantorel::exact_report_line(line).gamma, options.scale,
-                    &error, vantorel::line_wave_match(match, 0))) {
+                    &error,
+                    matched ? vantorel::line_wave_match(match, 0) : vantorel::LineWaveMatch{})) {
                 return write_failed(error);
             }
         }
