@@ -68,16 +68,6 @@ double half_wave(double d) {
     return d >= 0.5 ? 0.0 : d;
 }
 
-double half_turn(double degrees) {
-    degrees = std::fmod(degrees, 360.0);
-    if (degrees <= -180.0) {
-        degrees += 360.0;
-    } else if (degrees > 180.0) {
-        degrees -= 360.0;
-    }
-    return degrees;
-}
-
 ExerciseStep step(const char* name, const char* label, const char* unit, StepType type,
                   Complex value) {
     ExerciseStep s;
@@ -394,7 +384,7 @@ bool near(const ExerciseStep& s, Complex entry, Complex answer) {
                std::min(gap, 0.5 - gap) <= DISTANCE_TOLERANCE;
     }
     case StepType::ANGLE:
-        return std::abs(half_turn(entry.real() - answer.real())) <= ANGLE_TOLERANCE;
+        return std::abs(half_turn_range(entry.real() - answer.real())) <= ANGLE_TOLERANCE;
     default: {
         const double floor =
             s.type == StepType::OHMS || (!s.normalised && s.type == StepType::COMPLEX)
@@ -434,11 +424,12 @@ std::vector<Slip> slips_of(const ExerciseStep& s, int solution, double z0, bool 
         slips.push_back({v / DEGREES_PER_RADIAN, "This looks like radians; give degrees."});
     }
     if (s.name == "gamma_angle") {
-        slips.push_back({half_turn(-v),
+        slips.push_back({half_turn_range(-v),
                          "The angle's sign is reversed: Γ turns the other way toward the "
                          "generator."});
-        slips.push_back({half_turn(v + 180.0), "This is the angle of (Z0 − Z) / (Z0 + Z); Γ is "
-                                               "(Z − Z0) / (Z + Z0)."});
+        slips.push_back({half_turn_range(v + 180.0),
+                         "This is the angle of (Z0 − Z) / (Z0 + Z); Γ is "
+                         "(Z − Z0) / (Z + Z0)."});
     }
     if (s.name == "vswr" && v != 0) {
         slips.push_back(
