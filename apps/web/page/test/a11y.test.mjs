@@ -9,7 +9,7 @@ import { mkdtempSync, readFileSync, rmSync } from "node:fs";
 import os from "node:os";
 import path from "node:path";
 
-import { PHONE, STAGE, openPage, report, withBrowser, waitForStage, waitForTitle } from "./support.mjs";
+import { PHONE, STAGE, openPage, report, toClosing, waitForStage, waitForTitle, withBrowser } from "./support.mjs";
 
 const env = withBrowser();
 
@@ -179,12 +179,7 @@ describe("for a screen reader", () => {
     const canvas = await focused();
     assert.ok(canvas.ring >= 2 && contrast(canvas.colour) >= 3, JSON.stringify(canvas));
     // The questions of the next pass: no table, so no Tab stop for it.
-    for (const n of [4]) {
-      await page.keyboard.press(" ");
-      await waitForStage(page, STAGE.result, n);
-    }
-    await page.keyboard.press(" ");
-    await waitForStage(page, STAGE.closing);
+    await toClosing(page, 3);
     await page.keyboard.press("y");
     await waitForStage(page, STAGE.questions);
     const atQuestions = await walk("questions");
@@ -254,12 +249,7 @@ describe("for a screen reader", () => {
     assert.equal(decodeURIComponent(image.src.slice(image.src.indexOf(",") + 1)), expected);
     assert.match(image.alt, /^Smith chart: the load at Γ 0\.8767 at -59\.09°.*VSWR 15\.22/);
     // The questions of the next pass take the chart away.
-    for (const n of [3, 4]) {
-      await page.keyboard.press(" ");
-      await waitForStage(page, STAGE.result, n);
-    }
-    await page.keyboard.press(" ");
-    await waitForStage(page, STAGE.closing);
+    await toClosing(page, 2);
     await page.keyboard.press("y");
     await waitForStage(page, STAGE.questions);
     assert.equal(await page.$("#panel-chart img"), null);

@@ -18,6 +18,7 @@ import {
   openPage,
   referenceScreens,
   startServer,
+  toClosing,
   waitForStage,
   waitForTitle,
 } from "./support.mjs";
@@ -190,12 +191,7 @@ describe("the line in motion", () => {
 
     // Back at the questions the line is gone, and so is the view.
     await page.focus("#screen");
-    for (let screen = 2; screen <= 4; screen++) {
-      await page.keyboard.press("Space");
-      await waitForStage(page, STAGE.result, screen);
-    }
-    await page.keyboard.press("Space");
-    await waitForStage(page, STAGE.closing);
+    await toClosing(page, 1);
     await page.keyboard.press("y");
     await waitForStage(page, STAGE.questions);
     await page.waitForFunction(() => document.getElementById("animation").hidden, undefined, { timeout: 5000 });

@@ -5,7 +5,7 @@
 import { describe, test } from "node:test";
 import assert from "node:assert/strict";
 
-import { STAGE, expectViewMatches, openPage, settle, withBrowser, waitForStage, waitForTitle } from "./support.mjs";
+import { STAGE, expectViewMatches, openPage, settle, toClosing, withBrowser, waitForStage, waitForTitle } from "./support.mjs";
 
 const env = withBrowser();
 
@@ -50,12 +50,7 @@ describe("the page's keys and buttons", () => {
   test("F11 and Alt+Enter on the closing screen leave the program running", async () => {
     const { context, page, errors } = await openPage(env.browser, env.site.url);
     await toResult(page);
-    for (const n of [2, 3, 4]) {
-      await page.keyboard.press(" ");
-      await waitForStage(page, STAGE.result, n);
-    }
-    await page.keyboard.press(" ");
-    await waitForStage(page, STAGE.closing);
+    await toClosing(page, 1);
     // Any key the program got here would end it.
     for (const key of ["F11", "Alt+Enter"]) {
       await page.keyboard.press(key);

@@ -15,6 +15,7 @@ import {
   openPage,
   referenceScreens,
   report,
+  toClosing,
   withBrowser,
   waitForStage,
   waitForTitle,
@@ -143,12 +144,7 @@ describe("links to a line", () => {
         await page.click("#copy-link");
         await page.waitForFunction(() => document.getElementById("link-status").textContent !== "");
         assert.equal(new URL(await page.evaluate(() => navigator.clipboard.readText())).searchParams.get("load"), exact);
-        for (let n = screen + 1; n <= 4; n++) {
-          await page.keyboard.press(" ");
-          await waitForStage(page, STAGE.result, n);
-        }
-        await page.keyboard.press(" ");
-        await waitForStage(page, STAGE.closing);
+        await toClosing(page, screen);
         assert.ok(await page.isVisible("#notice"));
         // The next pass is the student's own: no notice.
         await page.keyboard.press("y");

@@ -11,6 +11,18 @@ import { SITE, STAGE, openPage, startServer, withBrowser, waitForStage, waitForT
 
 const env = withBrowser();
 
+// A server of its own (the tests make it hang or change files), and a page
+// that has been served by it once, its site kept by the service worker,
+// which now controls it.
+async function keptSite() {
+  const server = await startServer(SITE);
+  const { context, page, errors } = await openPage(env.browser, server.url);
+  await waitForTitle(page);
+  await page.evaluate(() => navigator.serviceWorker.ready);
+  await page.waitForFunction(() => navigator.serviceWorker.controller !== null);
+  return { server, context, page, errors };
+}
+
 describe("without a server or a network", () => {
   test("index.html opened from disk reaches the title, and follows a link", async () => {
     const file = pathToFileURL(path.join(SITE, "index.html")).href;
@@ -54,12 +66,8 @@ describe("without a server or a network", () => {
   });
 
   test("a reload through a network that accepts and never answers shows the title within 3 s", async () => {
-    const server = await startServer(SITE);
-    const { context, page, errors } = await openPage(env.browser, server.url);
+    const { server, context, page, errors } = await keptSite();
     try {
-      await waitForTitle(page);
-      await page.evaluate(() => navigator.serviceWorker.ready);
-      await page.waitForFunction(() => navigator.serviceWorker.controller !== null);
       server.hang(true);
       const start = Date.now();
       await page.reload({ waitUntil: "commit" });
@@ -81,12 +89,8 @@ describe("without a server or a network", () => {
   });
 
   test("a new version waits while a page runs and comes in at the next visit", async () => {
-    const server = await startServer(SITE);
-    const { context, page, errors } = await openPage(env.browser, server.url);
+    const { server, context, page, errors } = await keptSite();
     try {
-      await waitForTitle(page);
-      await page.evaluate(() => navigator.serviceWorker.ready);
-      await page.waitForFunction(() => navigator.serviceWorker.controller !== null);
       // The next version: another page title, and so another worker script.
       server.change("index.html", (text) => text.replace("<title>Vantorel</title>", "<title>Vantorel, again</title>"));
       server.change("sw.js", (text) => text.replace(/const VERSION = "(\w+)"/, 'const VERSION = "$1-again"'));

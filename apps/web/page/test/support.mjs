@@ -190,6 +190,17 @@ export async function loadReferences(page, screens, prefix) {
   }
 }
 
+// From result screen `from`, pages on with Space through the screens after it
+// to the closing screen.
+export async function toClosing(page, from) {
+  for (let n = from + 1; n <= 4; n++) {
+    await page.keyboard.press(" ");
+    await waitForStage(page, STAGE.result, n);
+  }
+  await page.keyboard.press(" ");
+  await waitForStage(page, STAGE.closing);
+}
+
 // Waits until the program has entered a stage (and result screen).
 export async function waitForStage(page, stage, screen) {
   await page.waitForFunction(
