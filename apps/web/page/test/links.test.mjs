@@ -140,6 +140,15 @@ describe("links to a line", () => {
         report(["--load", exact, "--smith", smith]);
         const image = await page.$eval("#panel-chart img", (img) => img.src);
         assert.equal(decodeURIComponent(image.slice(image.indexOf(",") + 1)), readFileSync(smith, "utf8"), query);
+        // The line in motion is the link's load too, not the one the screens show.
+        const still = (p) =>
+          p
+            .waitForFunction(() => window.vantorelAnimation.state().count > 0)
+            .then(() => p.evaluate(() => JSON.stringify(window.vantorelAnimation.marks().still)));
+        const nearest = await openPage(env.browser, `${env.site.url}?load=${shown}`);
+        await waitForStage(nearest.page, STAGE.result, 1);
+        assert.notEqual(await still(page), await still(nearest.page), `${query}: the line in motion is of ${shown}`);
+        await nearest.context.close();
         // The line's link is the link's load, and the notice stays to the end of the pass.
         await page.click("#copy-link");
         await page.waitForFunction(() => document.getElementById("link-status").textContent !== "");
