@@ -351,6 +351,8 @@
   });
   page.onNarrate(onNarrate);
   page.onEnd(clear);
+  // Loaded with the first result screen: it starts from there.
+  if (page.lastStage !== null) onNarrate(page.lastStage);
 
   window.vantorelAnimation = {
     overlay,

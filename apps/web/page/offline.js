@@ -17,6 +17,7 @@
   manifest.href = "manifest.webmanifest";
   document.head.appendChild(manifest);
   if (!("serviceWorker" in navigator)) return;
+  const REGISTER_AFTER_MS = 1000;
   const workers = navigator.serviceWorker;
 
   let askedIn = false;
@@ -33,11 +34,19 @@
     })
     .catch(() => {});
   // Looks for a new version in the background; a network that never answers
-  // leaves it pending, and nothing waits for it.
-  workers
-    .register("sw.js")
-    .then((registration) => registration.update())
-    .catch((error) => {
-      console.warn("Vantorel will not work offline:", error.message);
-    });
+  // leaves it pending, and nothing waits for it. That starts a second after
+  // the program's title is up, so that the first load is the page alone.
+  let registering = false;
+  window.vantorelPage.onNarrate((narration) => {
+    if (registering || narration.kind !== window.vantorelPage.NARRATE.STAGE) return;
+    registering = true;
+    setTimeout(() => {
+      workers
+        .register("sw.js")
+        .then((registration) => registration.update())
+        .catch((error) => {
+          console.warn("Vantorel will not work offline:", error.message);
+        });
+    }, REGISTER_AFTER_MS);
+  });
 })();

@@ -18,6 +18,57 @@
   const restartButton = document.getElementById("restart");
   const context = canvas.getContext("2d", { alpha: false });
 
+  // ---- The program's module ----
+
+  // Served over HTTP the module is fetched at once, beside the scripts, and
+  // compiled while it streams in. A page opened from disk can fetch nothing:
+  // a script there holds a copy of the module (vantorel-embedded.js), loaded
+  // only then.
+  const fromDisk = location.protocol === "file:";
+  const scripts = new Map(); // loadScript's, by source
+  const moduleBytes = fromDisk
+    ? loadScript("vantorel-embedded.js").then(() =>
+        Uint8Array.from(atob(window.vantorelModuleBase64), (c) => c.charCodeAt(0))
+      )
+    : fetch("vantorel.wasm", { credentials: "same-origin" });
+  moduleBytes.catch(() => {}); // a failure is told where the module is made
+
+  // Module.instantiateWasm: makes the program's instance from the module.
+  function instantiate(imports, receive) {
+    moduleBytes
+      .then((source) => {
+        if (source instanceof Uint8Array) return WebAssembly.instantiate(source, imports);
+        if (!source.ok) throw new Error(`vantorel.wasm: ${source.status} ${source.statusText}`);
+        // A server that does not say application/wasm: compiled once it is in.
+        if (source.headers.get("Content-Type") !== "application/wasm" || !WebAssembly.instantiateStreaming) {
+          return source.arrayBuffer().then((bytes) => WebAssembly.instantiate(bytes, imports));
+        }
+        return WebAssembly.instantiateStreaming(source, imports);
+      })
+      .then(
+        (made) => receive(made.instance),
+        (error) => failed("the program did not load (" + (error && error.message ? error.message : error) + ")")
+      );
+    return {};
+  }
+
+  // Loads a script of the site once, when first needed: a promise.
+  function loadScript(src) {
+    if (!scripts.has(src)) {
+      scripts.set(
+        src,
+        new Promise((resolve, reject) => {
+          const script = document.createElement("script");
+          script.src = src;
+          script.onload = resolve;
+          script.onerror = () => reject(new Error(src + " did not load"));
+          document.head.appendChild(script);
+        })
+      );
+    }
+    return scripts.get(src);
+  }
+
   let state = "loading"; // then "running", and "ended" or "failed"
   let printed = [];
   let image = null; // ImageData over the program's picture in its memory
@@ -291,7 +342,6 @@
   const narrationListeners = [];
   const putListeners = [];
   const endListeners = [];
-  const scripts = new Map();
   const page = {
     canvas,
     // The values of a narration's stage and kind (platform/narration.h, platform/host.h).
@@ -333,23 +383,34 @@
       endListeners.push(fn);
     },
     // Loads a script of the site once, when first needed: a promise.
-    loadScript(src) {
-      if (!scripts.has(src)) {
-        scripts.set(
-          src,
-          new Promise((resolve, reject) => {
-            const script = document.createElement("script");
-            script.src = src;
-            script.onload = resolve;
-            script.onerror = () => reject(new Error(src + " did not load"));
-            document.head.appendChild(script);
-          })
-        );
-      }
-      return scripts.get(src);
-    },
+    loadScript,
+    // The last narration of a stage, for parts that arrive later.
+    lastStage: null,
   };
   window.vantorelPage = page;
+
+  // ---- Parts loaded when first used ----
+
+  // The line in motion (animation.js) comes with the first result screen and
+  // the "I measured..." form's script (measured.js) with the first touch of
+  // the form; each starts from page.lastStage, the stage the program is in. A
+  // form sent before its script is in is sent again once it is.
+  function reportLoad(error) {
+    console.warn("Part of the page did not load:", error.message);
+  }
+  const measuredForm = document.getElementById("measured");
+  if (measuredForm) {
+    let measuredIn = false;
+    const loadMeasured = () => loadScript("measured.js").then(() => (measuredIn = true));
+    measuredForm.addEventListener("focusin", () => loadMeasured().catch(reportLoad), { once: true });
+    measuredForm.addEventListener("pointerdown", () => loadMeasured().catch(reportLoad), { once: true });
+    measuredForm.addEventListener("submit", function early(event) {
+      measuredForm.removeEventListener("submit", early);
+      if (measuredIn) return;
+      event.preventDefault();
+      loadMeasured().then(() => measuredForm.requestSubmit(), reportLoad);
+    });
+  }
 
   // ---- What the program calls ----
 
@@ -361,6 +422,7 @@
     printErr(text) {
       console.warn(text);
     },
+    instantiateWasm: instantiate,
     onRuntimeInitialized: start,
     onExit: ended,
     onAbort: failed,
@@ -398,6 +460,10 @@
     vantorelTone: tone,
     vantorelBeep: beep,
     vantorelNarrate(narration) {
+      if (narration.kind === page.NARRATE.STAGE) {
+        page.lastStage = narration;
+        if (narration.stage === page.STAGE.RESULT) loadScript("animation.js").catch(reportLoad);
+      }
       for (const listener of narrationListeners) {
         try {
           listener(narration);

@@ -69,7 +69,7 @@ const state = (page) => page.evaluate(() => window.vantorelAnimation.state());
 const framesAsked = (page) => page.evaluate(() => window.__frames);
 
 async function waitForShown(page) {
-  await page.waitForFunction(() => window.vantorelAnimation.state().frame >= 0, undefined, {
+  await page.waitForFunction(() => window.vantorelAnimation?.state().frame >= 0, undefined, {
     polling: 50,
     timeout: FRAMES_WAIT_MS,
   });

@@ -28,7 +28,11 @@ describe("without a server or a network", () => {
     const file = pathToFileURL(path.join(SITE, "index.html")).href;
     const { context, page, errors } = await openPage(env.browser, file);
     const failed = [];
-    page.on("requestfailed", (request) => failed.push(request.url()));
+    // A request the next navigation cuts short (the icon, fetched last) is
+    // no missing file.
+    page.on("requestfailed", (request) => {
+      if (request.failure()?.errorText !== "net::ERR_ABORTED") failed.push(request.url());
+    });
     await waitForTitle(page);
     assert.equal(await page.evaluate(() => document.querySelector('link[rel="manifest"]')), null);
     await page.goto(`${file}?load=open&screen=2`);
@@ -50,8 +54,9 @@ describe("without a server or a network", () => {
       }
       return names;
     });
-    // The browser keeps the service worker's own script.
-    for (const file of readdirSync(SITE).filter((name) => name !== "sw.js")) {
+    // The browser keeps the service worker's own script; the module's copy
+    // inside a script serves only a page opened from disk.
+    for (const file of readdirSync(SITE).filter((name) => name !== "sw.js" && name !== "vantorel-embedded.js")) {
       assert.ok(kept.includes(file), `${file} is kept for offline use`);
     }
     await context.setOffline(true);

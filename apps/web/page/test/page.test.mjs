@@ -3,7 +3,8 @@
 // equal pixel for pixel to the headless host's at the same point of the same
 // key script (the moment the program begins to wait for each key, and the
 // end of Stand By), the keys that must stay on the page, the lost key's
-// beep, the program's end, and the size budget.
+// beep, the program's end, the first load's size and what Asyncify
+// instruments.
 //
 // Needs the built site (VANTOREL_WEB_SITE, default build-web/site) with the
 // key echo page beside it (key-echo/), the headless host's vantorel-frames
@@ -12,10 +13,10 @@
 import { after, before, describe, test } from "node:test";
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
-import { copyFileSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from "node:fs";
+import { copyFileSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import os from "node:os";
 import path from "node:path";
-import { fileURLToPath } from "node:url";
+import { fileURLToPath, pathToFileURL } from "node:url";
 import { gzipSync } from "node:zlib";
 
 import { decodePng } from "./png.mjs";
@@ -27,7 +28,8 @@ const FRAMES = path.resolve(
   process.env.VANTOREL_FRAMES ?? path.join(ROOT, "build-web-native/apps/frames/vantorel-frames")
 );
 
-const GZIP_BUDGET_BYTES = 300 * 1000;
+// The first load up to the title frame, gzip-compressed.
+const FIRST_LOAD_BUDGET_BYTES = 85 * 1000;
 // The title may take this many times what a page that only loads the
 // program's module takes to paint its canvas, each the least of TITLE_LOADS.
 const TITLE_RATIO = 5;
@@ -197,7 +199,7 @@ before(async () => {
   echoServer = await startServer(KEY_ECHO);
   referenceDir = mkdtempSync(path.join(os.tmpdir(), "vantorel-reference-"));
   writeFileSync(path.join(referenceDir, "index.html"), REFERENCE_PAGE);
-  copyFileSync(path.join(SITE, "vantorel.js"), path.join(referenceDir, "vantorel.js"));
+  for (const file of ["vantorel.js", "vantorel.wasm"]) copyFileSync(path.join(SITE, file), path.join(referenceDir, file));
   referenceServer = await startServer(referenceDir);
   DEFAULT_PASS.frames = headlessFrames(DEFAULT_PASS.script);
   LOAD_PASS.frames = headlessFrames(LOAD_PASS.script);
@@ -305,17 +307,87 @@ async function waitForState(page, state) {
 }
 
 describe("the page", () => {
-  test("page, script and module stay within the gzip budget", () => {
+  // Everything the browser fetches over HTTP up to the title frame, each file
+  // gzip-compressed as a server would send it; the parts loaded when first
+  // used, the service worker's copies and the module's copy for a page opened
+  // from disk come later or never.
+  test("the first load up to the title stays within the gzip budget", async () => {
+    const context = await browser.newContext({ viewport: { width: 1280, height: 800 } });
+    const fetched = [];
+    let titleShown = false;
+    context.on("requestfinished", async (request) => {
+      if (titleShown) return;
+      const file = new URL(request.url()).pathname.slice(1) || "index.html";
+      fetched.push(file);
+    });
+    const page = await context.newPage();
+    await page.addInitScript(installProbe);
+    await page.goto(server.url, { waitUntil: "commit" });
+    await waitForTitle(page);
+    titleShown = true;
     let total = 0;
     const sizes = [];
-    for (const file of readdirSync(SITE)) {
+    for (const file of fetched) {
       const size = gzipSync(readFileSync(path.join(SITE, file)), { level: 9 }).length;
       sizes.push(`${file} ${size}`);
       total += size;
     }
-    console.log(`gzip-compressed: ${sizes.join(", ")}; total ${total} bytes`);
-    assert.ok(readdirSync(SITE).includes("vantorel.js"), "the program, its module inside, is in the site folder");
-    assert.ok(total < GZIP_BUDGET_BYTES, `${total} bytes is over the budget of ${GZIP_BUDGET_BYTES}`);
+    console.log(`first load, gzip-compressed: ${sizes.join(", ")}; total ${total} bytes`);
+    assert.ok(fetched.includes("vantorel.wasm"), "the module is fetched as it is");
+    for (const later of ["vantorel-embedded.js", "figures.js", "measured-line.js", "animation.js", "measured.js", "sw.js"]) {
+      assert.ok(!fetched.includes(later), `${later} is not part of the first load`);
+    }
+    assert.ok(total <= FIRST_LOAD_BUDGET_BYTES, `${total} bytes is over the budget of ${FIRST_LOAD_BUDGET_BYTES}`);
+    await context.close();
+  });
+
+  test("opened from disk, the page runs on the module's copy inside a script", async () => {
+    const context = await browser.newContext({ viewport: { width: 1280, height: 800 } });
+    const page = await context.newPage();
+    const errors = [];
+    page.on("pageerror", (error) => errors.push(error.message));
+    const loaded = [];
+    page.on("requestfinished", (request) => loaded.push(path.basename(new URL(request.url()).pathname)));
+    await page.addInitScript(installProbe);
+    await page.goto(pathToFileURL(path.join(SITE, "index.html")).href, { waitUntil: "commit" });
+    await waitForTitle(page);
+    assert.ok(loaded.includes("vantorel-embedded.js"), "the module's copy is loaded from disk");
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
+
+  // Only the functions on the program's waiting paths are made able to
+  // unwind: every one Asyncify instruments reaches the waiting import, or is
+  // one the program's own waits make indirect calls in; what is left as it
+  // is (web_never_waits) is the C library's, never the program's.
+  test("Asyncify instruments the waiting paths and nothing else", () => {
+    const advice = readFileSync(path.join(path.dirname(SITE), "site-asyncify.txt"), "utf8")
+      .split("\n")
+      .filter(Boolean)
+      .map((line) => line.replace(/^\[asyncify\] /, "").replace(/\\([0-9a-f]{2})/g, (_, hex) => String.fromCharCode(parseInt(hex, 16))));
+    const removed = advice.filter((l) => l.endsWith(" is in the remove-list, ignore")).map((l) => l.split(" is in")[0]);
+    const because = new Map();
+    for (const line of advice) {
+      const found = /^(.*) can change the state due to (.*)$/.exec(line);
+      if (found && !removed.includes(found[1])) because.set(found[1], found[2]);
+    }
+    assert.ok(removed.length > 0, "the C library's indirect calls are left as they are");
+    for (const name of removed) assert.ok(!name.startsWith("vantorel::"), `${name} is the program's own`);
+    // The program's waiting functions that Asyncify first meets through an
+    // indirect call in them: main, and the pace of the key polls.
+    const INDIRECT = ["main", "vantorel::(anonymous namespace)::note_empty_poll()"];
+    const waits = (name, seen = new Set()) => {
+      if (name === "page_sleep" || INDIRECT.includes(name)) return true;
+      if (seen.has(name) || !because.has(name)) return false;
+      seen.add(name);
+      return waits(because.get(name), seen);
+    };
+    for (const [name, reason] of because) {
+      assert.ok(waits(name), `${name} is instrumented but does not wait (${reason}); add it to web_never_waits`);
+    }
+    for (const wait of ["vantorel::delay(unsigned int)", "vantorel::getch()", "vantorel::kbhit()", "vantorel::host_sleep_until(long long)"]) {
+      assert.ok(because.has(wait), `${wait} can wait`);
+    }
   });
 
   test("the title shows in time on a canvas at a whole, crisp scale", async () => {
