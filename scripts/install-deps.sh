@@ -34,17 +34,18 @@ test)
     packages="$packages $packaging lintian desktop-file-utils appstream man-db licensecheck"
     ;;
 web)
-    # The page (emcc needs node-acorn for its JavaScript optimiser) and its
-    # test in a headless browser; a native build draws the reference screens,
-    # and poppler reads back the page printed to PDF.
-    packages="cmake g++ make pkg-config libpng-dev libcli11-dev libgif-dev librsvg2-dev fonts-dejavu-core hershey-fonts-data emscripten node-acorn chromium poppler-utils"
+    # The page (emcc needs node-acorn for its JavaScript optimiser; esbuild
+    # minifies the page's scripts and style sheet) and its test in a headless
+    # browser; a native build draws the reference screens, and poppler reads
+    # back the page printed to PDF.
+    packages="cmake g++ make pkg-config libpng-dev libcli11-dev libgif-dev librsvg2-dev fonts-dejavu-core hershey-fonts-data emscripten node-acorn esbuild chromium poppler-utils"
     command -v node >/dev/null || packages="$packages nodejs"
     command -v npm >/dev/null || packages="$packages npm"
     ;;
 bench)
     # What waiting costs (make bench-idle): the window on a virtual X server
     # beside an idle reference program, and the page in headless Chromium.
-    packages="$packages xvfb xdotool binutils dosbox emscripten node-acorn chromium"
+    packages="$packages xvfb xdotool binutils dosbox emscripten node-acorn esbuild chromium"
     command -v node >/dev/null || packages="$packages nodejs"
     command -v npm >/dev/null || packages="$packages npm"
     ;;
