@@ -7,7 +7,7 @@
 #    --mute plays no tone where the page prompt beeps;
 #  - F11 pressed many times and held shows the right picture each time, and
 #    SIGTERM still ends the program within 100 ms (or five times what a
-#    bare X window takes, on a slow machine);
+#    program that only waits for a key takes, on a slow machine);
 #  - --contrast shows every colour on black at 4.5:1 or more;
 #  - the title names the line on the result screens, and the icon is set.
 #  - a picture held back by the display's refresh is shown by the wait that
@@ -24,7 +24,7 @@ report=${4:?$usage}
 held_picture=${5:?$usage}
 window_tool=$tool
 # From the signal to the program's exit; on a slower machine, END_RATIO
-# times what a bare X window takes to end the same way.
+# times the longest key_echo takes to end the same way.
 LIMIT_MS=100
 
 for needed in Xvfb xdotool openbox; do

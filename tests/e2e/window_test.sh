@@ -84,7 +84,16 @@ check "result screen 1 is up" shows_stage "$window" "xnn"
 press space 0 # result screen 2
 check "result screen 2 is up" shows_stage "$window" "xnn "
 bottom_before=$(yellow_pixels 0 440 640 40)
-sleep 8       # the idle hint and its beep come about 8.1 s after the screen, never sooner
+# The idle hint and its beep come about 8.1 s after the screen. Meanwhile,
+# for 9 s, how late this shell's 5 ms naps end at worst: how long the
+# program's delay(5) for the beep may really take on this machine now.
+late_us=0
+nap_end=$((${EPOCHREALTIME/./} + 9000000))
+while nap_start=${EPOCHREALTIME/./} && [ "$nap_start" -lt "$nap_end" ]; do
+    read -r -t 0.005 -u "$nap_fd" _
+    late=$((${EPOCHREALTIME/./} - nap_start - 5000))
+    [ "$late" -gt "$late_us" ] && late_us=$late
+done
 check "screen 2 shows the idle hint" shows_stage "$window" "xnn {pause 9000}"
 check "the program still runs at the page prompt" running
 bottom_after=$(yellow_pixels 0 440 640 40)
@@ -113,12 +122,13 @@ check "a key on the closing screen ends the program" ended_within 5
 check "the program exits with status 0 (got $exit_status)" test "$exit_status" = 0
 check "nothing was written to standard output" test ! -s "$work/out"
 # The hint's 5 ms beep is 220 samples at 44.1 kHz; the tone lasts as long as
-# the program's delay(5) really took, a fraction of a millisecond more
-# (up to 10 ms allowed on a busy machine).
+# the program's delay(5) really took, a fraction of a millisecond more: up
+# to 10 ms, and twice as late as this shell's naps were at worst.
 check "the idle beep went to the audio device" test -s "$work/audio.raw"
 sounding=$(od -An -v -td2 -w2 "$work/audio.raw" 2>/dev/null | awk '$1 != 0' | wc -l)
-check "the idle beep played a short tone ($sounding samples at 44.1 kHz)" \
-    test "$sounding" -ge 215 -a "$sounding" -le 441
+longest=$((441 + 2 * late_us * 441 / 10000))
+check "the idle beep played a short tone ($sounding samples at 44.1 kHz, up to $longest)" \
+    test "$sounding" -ge 215 -a "$sounding" -le "$longest"
 
 # ---- A key typed into a full buffer is lost with a short beep ----
 

@@ -18,23 +18,14 @@
 //       prints the lowest contrast against black (relative luminance) of the
 //       colours the window shows other than black;
 //   x11_window_tool icon WINDOW
-//       prints the size of the window's first icon (_NET_WM_ICON), or "none";
-//   x11_window_tool hold
-//       opens a window titled "Vantorel" and waits, looking every 10 ms, for
-//       a request to close it, SIGTERM or SIGINT, then ends with status 0: a
-//       program that shares no code with ours, for what ending takes on this
-//       machine now.
+//       prints the size of the window's first icon (_NET_WM_ICON), or "none".
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <png.h>
 
-#include <poll.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cmath>
-#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -272,56 +263,9 @@ int icon_size(Display* display, Window window) {
     return 0;
 }
 
-volatile std::sig_atomic_t end_signal = 0;
-
-extern "C" void on_end_signal(int /*signal*/) {
-    end_signal = 1;
-}
-
-int hold(Display* display) {
-    struct sigaction action {};
-    action.sa_handler = on_end_signal;
-    sigaction(SIGTERM, &action, nullptr);
-    sigaction(SIGINT, &action, nullptr);
-    Window window = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 640, 480, 0, 0,
-                                        BlackPixel(display, DefaultScreen(display)));
-    XStoreName(display, window, "Vantorel");
-    // The tests find windows by their process.
-    long pid = getpid();
-    XChangeProperty(display, window, XInternAtom(display, "_NET_WM_PID", False), XA_CARDINAL, 32,
-                    PropModeReplace, reinterpret_cast<unsigned char*>(&pid), 1);
-    Atom delete_window = XInternAtom(display, "WM_DELETE_WINDOW", False);
-    XSetWMProtocols(display, window, &delete_window, 1);
-    XSelectInput(display, window, KeyPressMask | StructureNotifyMask);
-    XMapWindow(display, window);
-    XFlush(display);
-    pollfd connection{ConnectionNumber(display), POLLIN, 0};
-    while (end_signal == 0) {
-        while (XPending(display) > 0) {
-            XEvent event;
-            XNextEvent(display, &event);
-            if (event.type == ClientMessage &&
-                static_cast<Atom>(event.xclient.data.l[0]) == delete_window)
-                return 0;
-        }
-        poll(&connection, 1, 10);
-    }
-    return 0;
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 2 && std::strcmp(argv[1], "hold") == 0) {
-        Display* display = XOpenDisplay(nullptr);
-        if (display == nullptr) {
-            std::fprintf(stderr, "x11_window_tool: cannot open display\n");
-            return 1;
-        }
-        int status = hold(display);
-        XCloseDisplay(display);
-        return status;
-    }
     const char* command = argc >= 3 ? argv[1] : "";
     bool count = std::strcmp(command, "count") == 0;
     bool single = std::strcmp(command, "close") == 0 || std::strcmp(command, "contrast") == 0 ||
@@ -329,7 +273,6 @@ int main(int argc, char** argv) {
     if (!(single && argc == 3) && !(count && (argc == 4 || argc == 8)) &&
         !(std::strcmp(command, "compare") == 0 && (argc == 8 || argc == 12 || argc == 13))) {
         std::fprintf(stderr, "usage: x11_window_tool close|contrast|icon WINDOW\n"
-                             "       x11_window_tool hold\n"
                              "       x11_window_tool count WINDOW RRGGBB [X Y W H]\n"
                              "       x11_window_tool compare WINDOW PICTURE.png X Y W H\n"
                              "                       [PX PY PW PH [RRGGBB]]\n");

@@ -2,22 +2,24 @@
 # Faults around the desktop program in a window on a virtual X server:
 #  - the window closed, or SIGTERM, at every stage from the title to the
 #    closing screen ends the program with status 0 within 100 ms (or, on a
-#    slow machine, five times what a bare X window takes); before
+#    slow machine, five times the longest a program that only waits for a
+#    key takes); before
 #    that, the window's pixels show the program is at that stage;
 #  - without an audio device a whole pass runs as with one, each of its
 #    screens as the headless host draws it;
 #  - without a display the program prints one "Graphics error: " line and
 #    exits with status 1.
-# Usage: desktop_faults.sh VANTOREL_BINARY X11_WINDOW_TOOL VANTOREL_FRAMES
+# Usage: desktop_faults.sh VANTOREL_BINARY X11_WINDOW_TOOL VANTOREL_FRAMES KEY_ECHO
 set -u
 
-usage="usage: desktop_faults.sh VANTOREL_BINARY X11_WINDOW_TOOL VANTOREL_FRAMES"
+usage="usage: desktop_faults.sh VANTOREL_BINARY X11_WINDOW_TOOL VANTOREL_FRAMES KEY_ECHO"
 program=${1:?$usage}
 closer=${2:?$usage}
 frames_tool=${3:?$usage}
+key_echo=${4:?$usage}
 window_tool=$closer
 # From the close request or the signal to the program's exit; on a slower
-# machine, END_RATIO times what a bare X window takes to end the same way.
+# machine, END_RATIO times the longest key_echo takes to end the same way.
 LIMIT_MS=100
 
 for needed in Xvfb xdotool; do
@@ -65,6 +67,10 @@ start_xvfb desktop_faults || exit 1
 export SDL_AUDIODRIVER=dummy
 
 start_program() { open_window "$program"; }
+
+# What ending takes on this machine now, before the first stage.
+end_limit_for close
+end_limit_for term
 
 # Each stage: how to get there from the start of the program, and the key
 # script that leads the headless host to the same picture. Stand By has none:

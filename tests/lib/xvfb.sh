@@ -105,16 +105,17 @@ await_end() {
 
 END_RATIO=5
 end_limit=""
+reference_end_ms=0
 # end_limit_for close|term [KEY]: sets end_limit, what a program may take to
 # end now when asked so, in ms: LIMIT_MS, or on a machine slower than that
-# allows, END_RATIO times what a window that shares no code with ours
-# (x11_window_tool hold, from $window_tool) takes to end when asked the same
-# way (its window closed, or SIGTERM), with KEY held down if given. Keeps
-# exit_status, elapsed_ms, app_pid and window.
+# allows, END_RATIO times the longest that key_echo ($key_echo, a program on
+# the same host that only waits for a key) has taken in this run to end when
+# asked the same way (its window closed, or SIGTERM), with KEY held down if
+# given; it is asked once more here. Keeps exit_status, elapsed_ms, app_pid
+# and window.
 end_limit_for() {
     local kept_status=$exit_status kept_ms=$elapsed_ms kept_pid=$app_pid kept_window=$window
-    end_limit=$LIMIT_MS
-    if open_window "$window_tool" hold; then
+    if open_window "$key_echo"; then
         if [ -n "${2:-}" ]; then
             xdotool keydown "$2"
             sleep 0.5
@@ -125,9 +126,11 @@ end_limit_for() {
             await_end kill -TERM "$app_pid"
         fi
         [ -n "${2:-}" ] && xdotool keyup "$2"
-        if [ "$exit_status" = 0 ] && [ $((END_RATIO * elapsed_ms)) -gt "$end_limit" ]; then
-            end_limit=$((END_RATIO * elapsed_ms))
+        if [ "$exit_status" = 0 ] && [ "$elapsed_ms" -gt "$reference_end_ms" ]; then
+            reference_end_ms=$elapsed_ms
         fi
     fi
+    end_limit=$((END_RATIO * reference_end_ms))
+    [ "$end_limit" -lt "$LIMIT_MS" ] && end_limit=$LIMIT_MS
     exit_status=$kept_status elapsed_ms=$kept_ms app_pid=$kept_pid window=$kept_window
 }

@@ -20,7 +20,16 @@ import { fileURLToPath, pathToFileURL } from "node:url";
 import { gzipSync } from "node:zlib";
 
 import { decodePng } from "./png.mjs";
-import { HEIGHT, KEY_ECHO, launchBrowser, SITE, STAGE_WAIT_MS, startServer, WIDTH } from "./support.mjs";
+import {
+  HEIGHT,
+  KEY_ECHO,
+  launchBrowser,
+  SITE,
+  STAGE,
+  STAGE_WAIT_MS,
+  startServer,
+  WIDTH,
+} from "./support.mjs";
 
 const HERE = path.dirname(fileURLToPath(import.meta.url));
 const ROOT = path.resolve(HERE, "../../../..");
@@ -520,9 +529,14 @@ describe("the page", () => {
     const { page, errors } = await openPage();
     await typeAtWaits(page, ["k", "n"], 0);
     await page.waitForFunction(() => window.__probe.waits.length >= 3, undefined, { timeout: STAGE_WAIT_MS });
-    // The last answer, then more keys than the buffer holds while Stand By
-    // runs, which reads none.
+    // The last answer, then, once Stand By has begun (the keys typed before
+    // it are thrown away), more keys than the buffer holds while it runs,
+    // reading none.
     await page.keyboard.press("n");
+    await page.waitForFunction((standBy) => document.body.dataset.stage === standBy, STAGE.standBy, {
+      polling: "raf",
+      timeout: STAGE_WAIT_MS,
+    });
     for (let i = 0; i < 20; i++) await page.keyboard.press("a");
     const handle = await page.waitForFunction(
       () => window.__probe.tones.find((tone) => tone.hertz === 440),
