@@ -3,16 +3,35 @@
 // canvas, drawn by the same code as the report's SVG and GIF
 // (figures/line_animation), never by the running program.
 //
-// line_animation_json(gamma re, im, frames, font size, stacked) returns
+// line_animation_json(gamma re, im, frames, font size, stacked, match kind,
+// match distance, section ratio) returns
 //   {"width":640,"height":H,"background":"#000000","font":F,
 //    "x":[nine x], "phasor_y":Y, "voltage_y":Y, "current_offset":D,
 //    "still":[marks], "frames":[[marks], ...]}
 // where frame f is the moving marks at f / frames of a period, and a mark is
 //   {"k":"l"|"p"|"d"|"t", "c":"#rrggbb", "w":width (a dot's radius),
 //    "d":dash, "p":[x, y, ...], "a":anchor, "s":text, "id":name}
-// ("a" and "s" for texts only, "d" and "id" only where they are set).
+// ("a" and "s" for texts only, "d" and "id" only where they are set). The
+// match kind is 0 (none), 1 (shunt stub), 2 (series stub) or 3 (quarter-wave
+// section), as line_match_json's "wave" gives it.
+//
+// line_match_json(method, z0, load, solution) matches the line (model/
+// line_match): method "stub", "series-stub" or "quarter-wave", z0 in ohms,
+// load in the one load notation, solution 1 or 2. It returns
+//   {"ok":true,"outcome":"solved"|"already-matched"|"cannot-match",
+//    "steps":"the worked steps, lines ending in \n",
+//    "solutions":[{"distance":d, ...}, ...],
+//    "wave":{"kind":K,"distance":d,"ratio":Z1/Z0},
+//    "chart":"<svg>...</svg>"}
+// (the chart the Smith chart with the match drawn over it), or
+//   {"ok":false,"error":"..."}.
 #include "figures/line_animation.h"
+#include "figures/load_notation.h"
+#include "figures/match_steps.h"
+#include "figures/number_text.h"
+#include "figures/smith_chart.h"
 #include "figures/text_append.h"
+#include "model/line_match.h"
 
 #include <emscripten.h>
 
@@ -56,12 +75,19 @@ void add_marks(const vantorel::FigureMarks& marks) {
 } // namespace
 
 extern "C" EMSCRIPTEN_KEEPALIVE const char*
-line_animation_json(double gamma_re, double gamma_im, int frames, double font_size, int stacked) {
+line_animation_json(double gamma_re, double gamma_im, int frames, double font_size, int stacked,
+                    int match_kind, double match_distance, double section_ratio) {
     using namespace vantorel;
     const std::complex<double> gamma(gamma_re, gamma_im);
     LineAnimationLayout layout;
     layout.font_size = font_size;
     layout.stacked = stacked != 0;
+    if (match_kind >= 1 && match_kind <= 3 && match_distance >= 0.0 && match_distance < 0.5 &&
+        section_ratio > 0.0) {
+        layout.match.kind = static_cast<LineWaveMatch::Kind>(match_kind);
+        layout.match.distance = match_distance;
+        layout.match.section_ratio = section_ratio;
+    }
     json.clear();
     json.reserve(static_cast<std::size_t>(frames) * 12000 + 8000);
     append_format(json,
@@ -82,5 +108,96 @@ line_animation_json(double gamma_re, double gamma_im, int frames, double font_si
         add_marks(line_animation_moving_marks(gamma, static_cast<double>(f) / frames, layout));
     }
     json.append("]}");
+    return json.c_str();
+}
+
+namespace {
+
+// A JSON string's characters: quotes, backslashes and control characters escaped.
+void add_string(std::string& out, const std::string& text) {
+    out.push_back('"');
+    for (const char c : text) {
+        if (c == '"' || c == '\\') {
+            out.push_back('\\');
+            out.push_back(c);
+        } else if (c == '\n') {
+            out.append("\\n");
+        } else if (static_cast<unsigned char>(c) < 0x20) {
+            vantorel::append_format(out, "\\u%04x", c);
+        } else {
+            out.push_back(c);
+        }
+    }
+    out.push_back('"');
+}
+
+const char* outcome_name(vantorel::MatchOutcome outcome) {
+    switch (outcome) {
+    case vantorel::MatchOutcome::ALREADY_MATCHED:
+        return "already-matched";
+    case vantorel::MatchOutcome::CANNOT_MATCH:
+        return "cannot-match";
+    default:
+        return "solved";
+    }
+}
+
+} // namespace
+
+extern "C" EMSCRIPTEN_KEEPALIVE const char* line_match_json(const char* method, double z0,
+                                                            const char* load_text, int solution) {
+    using namespace vantorel;
+    json.clear();
+    MatchKind kind = MatchKind::SHUNT_STUB;
+    const ParsedLoad load = parse_load(load_text);
+    const char* error = !match_kind_from_name(method, &kind) ? "is not a way to match the line"
+                        : !load.ok                           ? "has a load that cannot be read"
+                                                             : nullptr;
+    const LineMatch match =
+        error != nullptr
+            ? LineMatch{}
+            : line_match(kind, z0, load.load.kind, load.load.resistance, load.load.reactance);
+    if (error == nullptr && !match.ok) {
+        error = match.error;
+    }
+    if (error != nullptr) {
+        json.append("{\"ok\":false,\"error\":");
+        add_string(json, error);
+        json.append("}");
+        return json.c_str();
+    }
+    const int chosen = solution == 2 ? 1 : 0;
+    append_format(json, "{\"ok\":true,\"method\":\"%s\",\"outcome\":\"%s\",\"steps\":",
+                  match_kind_name(kind), outcome_name(match.outcome));
+    add_string(json, match_steps_text(match));
+    json.append(",\"solutions\":[");
+    const bool solved = match.outcome == MatchOutcome::SOLVED;
+    for (int s = 0; solved && s < MATCH_SOLUTIONS; ++s) {
+        json.append(s == 0 ? "{" : ",{");
+        if (kind == MatchKind::QUARTER_WAVE) {
+            const QuarterWaveSolution& section = match.sections[s];
+            json.append("\"distance\":" + json_number(section.distance) + ",\"at\":\"" +
+                        (section.at_maximum ? "maximum" : "minimum") +
+                        "\",\"r_ohms\":" + json_number(section.resistance) +
+                        ",\"z1_ohms\":" + json_number(section.section_impedance));
+        } else {
+            const StubSolution& stub = match.stubs[s];
+            json.append("\"distance\":" + json_number(stub.distance) +
+                        ",\"imag\":" + json_number(stub.reactive_part) +
+                        ",\"short_stub\":" + json_number(stub.short_length) +
+                        ",\"open_stub\":" + json_number(stub.open_length));
+        }
+        json.append("}");
+    }
+    const LineWaveMatch wave = line_wave_match(match, chosen);
+    append_format(json, "],\"wave\":{\"kind\":%d,\"distance\":%.17g,\"ratio\":%.17g}",
+                  static_cast<int>(wave.kind), wave.distance, wave.section_ratio);
+    SmithOptions chart;
+    chart.match = &match;
+    json.append(",\"chart\":");
+    add_string(
+        json, smith_chart_svg(exact_line(z0, match.load_kind, match.load.real(), match.load.imag()),
+                              chart));
+    json.append("}");
     return json.c_str();
 }

@@ -25,6 +25,11 @@
 //   drawn on the still canvas after its marks, and on the moving canvas after
 //   each frame's marks (frame: { index, t } with t in periods), in the
 //   figure's units. Moving marks belong here, not in the overlay.
+// - setMatch(wave): the matched line ({ kind, distance, ratio } as the
+//   figures module's line_match_json gives it, or null for none): its
+//   waves, and the stub or section drawn where it stands.
+// - figures(): the promise of the figures module's instance, shared with
+//   the page's other users of it (web/match.js).
 // state() and marks() tell tests what is shown.
 "use strict";
 
@@ -59,6 +64,7 @@
 
   let module = null; // the promise of the figures module
   let gamma = null; // [re, im] of the line shown, null when none
+  let match = null; // { kind, distance, ratio } of the matched line shown, null when none
   let figure = null; // the module's figure for gamma at the current layout
   let prepared = []; // each frame's moving marks as paths
   let shown = -1;
@@ -213,8 +219,17 @@
         instance.ccall(
           "line_animation_json",
           "string",
-          ["number", "number", "number", "number", "number"],
-          [gamma[0], gamma[1], FRAMES, layout.font, layout.stacked ? 1 : 0]
+          ["number", "number", "number", "number", "number", "number", "number", "number"],
+          [
+            gamma[0],
+            gamma[1],
+            FRAMES,
+            layout.font,
+            layout.stacked ? 1 : 0,
+            match?.kind ?? 0,
+            match?.distance ?? 0,
+            match?.ratio ?? 1,
+          ]
         )
       );
     } catch (error) {
@@ -363,6 +378,13 @@
       layers.push(layer);
       redraw();
     },
+    figures: loadModule,
+    setMatch(wave) {
+      const next = wave && wave.kind ? wave : null;
+      if (JSON.stringify(next) === JSON.stringify(match)) return;
+      match = next;
+      if (gamma !== null) make();
+    },
     // What is shown, for tests: frame counts from the prepared frames, the
     // first frame shown and how many frames were there then, the layout.
     state() {
@@ -379,6 +401,7 @@
         font: figure?.font ?? 0,
         stacked: figure?.stacked ?? false,
         cssWidth,
+        match,
       };
     },
     // The figure's still marks and the shown frame's, with its geometry.

@@ -9,6 +9,7 @@
 //           open, short, 100-j50, 100-50j, j50, 0+j50, 30.5-j40, 1e3 ...; a
 //           "+" in a link is a plus
 //   screen  1 to 4
+//   match, solution  the panel's "Match this line" (match.js), read there
 // The program's module reads the load (page_link_line, apps/web/
 // page_line.h) just before it starts. A load the questions cannot take (R
 // below 1, parts that are not whole ohms) opens the nearest one they take;
@@ -142,6 +143,7 @@
     url.hash = "";
     const params = new URLSearchParams({ z0: String(analysis.z0), load: analysis.load });
     if (screen > 1) params.set("screen", String(screen));
+    for (const [name, value] of window.vantorelMatch?.params() ?? []) params.set(name, value);
     url.search = params.toString();
     return url.href;
   }

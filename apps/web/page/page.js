@@ -391,7 +391,8 @@
 
   // ---- Parts loaded when first used ----
 
-  // The line in motion (animation.js) comes with the first result screen and
+  // The line in motion (animation.js), and after it "Match this line"
+  // (match.js), which draws on it, come with the first result screen and
   // the "I measured..." form's script (measured.js) with the first touch of
   // the form; each starts from page.lastStage, the stage the program is in. A
   // form sent before its script is in is sent again once it is.
@@ -462,7 +463,11 @@
     vantorelNarrate(narration) {
       if (narration.kind === page.NARRATE.STAGE) {
         page.lastStage = narration;
-        if (narration.stage === page.STAGE.RESULT) loadScript("animation.js").catch(reportLoad);
+        if (narration.stage === page.STAGE.RESULT) {
+          loadScript("animation.js")
+            .then(() => loadScript("match.js"))
+            .catch(reportLoad);
+        }
       }
       for (const listener of narrationListeners) {
         try {
