@@ -29,7 +29,7 @@
 //   figures module's line_match_json gives it, or null for none): its
 //   waves, and the stub or section drawn where it stands.
 // - figures(): the promise of the figures module's instance, shared with
-//   the page's other users of it (web/match.js).
+//   the page's other users of it (match.js).
 // state() and marks() tell tests what is shown.
 "use strict";
 
