@@ -18,6 +18,8 @@ async function waitForMatch(page, kind) {
   return settle(
     page,
     (want) => {
+      // Both parts come with the first result screen.
+      if (!window.vantorelMatch || !window.vantorelAnimation) return { ready: false };
       const answer = window.vantorelMatch.current();
       const marks = window.vantorelAnimation.marks();
       const state = window.vantorelAnimation.state();
@@ -127,10 +129,11 @@ describe("matching the line", () => {
     const open = await openPage(env.browser, `${env.site.url}?z0=50&load=open&match=stub`);
     try {
       await waitForStage(open.page, STAGE.result, 1);
-      const told = await settle(open.page, () => window.vantorelMatch.current(), null, (v) => v !== null);
+      const told = await settle(open.page, () => window.vantorelMatch?.current() ?? null, null, (v) => v !== null);
       assert.equal(told.outcome, "cannot-match");
       assert.match(await open.page.locator("#match-steps").innerText(), /no lossless stub or\s+quarter-wave section can match it/);
       assert.equal(await open.page.evaluate(() => window.vantorelAnimation.state().match), null);
+      assert.equal(told.chart.includes("match-path"), false);
       assert.deepEqual(open.errors, []);
     } finally {
       await open.context.close();
@@ -141,7 +144,8 @@ describe("matching the line", () => {
     const { context, page, errors } = await openPage(env.browser, `${env.site.url}?${LINE}&match=wire&solution=3`, PHONE);
     try {
       await waitForStage(page, STAGE.result, 1);
-      assert.match(await page.locator("#match-status").innerText(), /match “wire” is not stub, series-stub or quarter-wave; solution “3” is not 1 or 2/);
+      const said = await settle(page, () => document.getElementById("match-status").textContent, null, (t) => t !== "");
+      assert.match(said, /match “wire” is not stub, series-stub or quarter-wave; solution “3” is not 1 or 2/);
       await page.selectOption("#match-method", "series-stub");
       await waitForMatch(page, 2);
       const width = await page.evaluate(() => document.documentElement.clientWidth);
