@@ -4,6 +4,7 @@
 #include "figures/load_notation.h"
 #include "figures/number_text.h"
 #include "figures/text_append.h"
+#include "platform/palette_projector.h"
 
 #include <cmath>
 #include <cstdio>
@@ -16,19 +17,50 @@ namespace vantorel {
 namespace {
 
 constexpr double GRID_VALUES[] = {0.2, 0.5, 1.0, 2.0, 5.0}; // r and |x| of the drawn circles
-constexpr const char* GRID_COLOUR = "#6b7580"; // 4.7:1 on the white, as every line and text
-constexpr const char* RIM_COLOUR = "#2b2f33";
-constexpr const char* TEXT_COLOUR = "#2b2f33";
-constexpr const char* POINT_COLOUR = "#c62828";
-constexpr const char* VSWR_COLOUR = "#1565c0";
+// The chart's colours: dark on white, every line and text at least 4.5:1
+// (the grid 4.7:1); with contrast, the projector palette's on black.
+struct SmithColours {
+    std::string paper, rim, text, grid, point, vswr, scale, match, halo;
+};
+
+std::string projector_colour(int value) {
+    std::uint8_t rgb[3];
+    projector_rgb(value, rgb);
+    char out[8];
+    std::snprintf(out, sizeof out, "#%02x%02x%02x", rgb[0], rgb[1], rgb[2]);
+    return out;
+}
+
+SmithColours chart_colours(bool contrast) {
+    if (!contrast) {
+        return {"#ffffff", "#2b2f33", "#2b2f33", "#6b7580", "#c62828",
+                "#1565c0", "#5f6b77", "#2e7d32", "#ffffff"};
+    }
+    // 6-bit colour values: white, dark grey, light red, light blue, light
+    // grey, light green; black paper.
+    return {"#000000",
+            projector_colour(63),
+            projector_colour(63),
+            projector_colour(56),
+            projector_colour(60),
+            projector_colour(57),
+            projector_colour(7),
+            projector_colour(58),
+            "#000000"};
+}
+
+// The colours of the chart being drawn.
+SmithColours colours = chart_colours(false);
 constexpr double POINT_RADIUS = 4.5;
 
 constexpr double LOAD_RING_RADIUS = 9;
 // Room kept around a point's dot and the load's ring.
 constexpr double MARK_CLEARANCE = 2.5;
 // A white outline under each label's letters keeps it legible over lines.
-constexpr const char* HALO =
-    "stroke=\"#ffffff\" stroke-width=\"3\" paint-order=\"stroke\" stroke-linejoin=\"round\"";
+std::string halo() {
+    return "stroke=\"" + colours.halo +
+           "\" stroke-width=\"3\" paint-order=\"stroke\" stroke-linejoin=\"round\"";
+}
 constexpr double GRID_LABEL_SIZE = 10;
 constexpr double AXIS_LABEL_SIZE = 11;
 constexpr double POINT_LABEL_SIZE = 12;
@@ -36,8 +68,6 @@ constexpr double CAPTION_SIZE = 12;
 constexpr double SCALE_LABEL_SIZE = 8;
 constexpr double LEGEND_SIZE = 10;
 constexpr double MATCH_LABEL_SIZE = 11;
-constexpr const char* SCALE_COLOUR = "#5f6b77";
-constexpr const char* MATCH_COLOUR = "#2e7d32";
 constexpr double PI = std::numbers::pi;
 
 void text(std::string& out, const PlacedLabel& label, double size, const std::string& content) {
@@ -78,7 +108,7 @@ void append_grid(std::string& out, const SmithGeometry& g) {
     append_format(out,
                   "<g id=\"grid\" fill=\"none\" stroke=\"%s\" stroke-width=\"1\" "
                   "clip-path=\"url(#inside)\">\n",
-                  GRID_COLOUR);
+                  colours.grid.c_str());
     for (const double r : GRID_VALUES) {
         // Constant resistance r: centre r / (1 + r) on the real axis, radius 1 / (1 + r).
         append_format(out, "<circle class=\"resistance\" cx=\"%.3f\" cy=\"%.3f\" r=\"%.3f\"/>\n",
@@ -99,11 +129,11 @@ void append_grid(std::string& out, const SmithGeometry& g) {
         out,
         "<circle id=\"chart\" cx=\"%.3f\" cy=\"%.3f\" r=\"%.3f\" fill=\"none\" stroke=\"%s\" "
         "stroke-width=\"1.5\"/>\n",
-        g.cx, g.cy, g.radius, RIM_COLOUR);
+        g.cx, g.cy, g.radius, colours.rim.c_str());
 }
 
 void append_grid_labels(std::string& out, const SmithGeometry& g, LabelLayout& layout) {
-    append_format(out, "<g id=\"labels\" fill=\"%s\" %s>\n", TEXT_COLOUR, HALO);
+    append_format(out, "<g id=\"labels\" fill=\"%s\" %s>\n", colours.text.c_str(), halo().c_str());
     for (const double r : GRID_VALUES) {
         // Just above the real axis, right of where the resistance circle
         // meets it: G = (r - 1) / (r + 1).
@@ -155,7 +185,7 @@ void append_grid_labels(std::string& out, const SmithGeometry& g, LabelLayout& l
 void append_point_labels(std::string& out, const SmithGeometry& g, const ExactLine& line,
                          LabelLayout& layout) {
     append_format(out, "<g id=\"point-labels\" fill=\"%s\" font-weight=\"bold\" %s>\n",
-                  POINT_COLOUR, HALO);
+                  colours.point.c_str(), halo().c_str());
     const bool matched = line.gamma_magnitude == 0.0;
     for (int k = 0; k < (matched ? 1 : 4); ++k) {
         double x = 0.0;
@@ -183,8 +213,8 @@ void append_point_labels(std::string& out, const SmithGeometry& g, const ExactLi
 // wavelength a whole turn clockwise, a tick each hundredth and a value each
 // twentieth inside the rim.
 void append_wtg_scale(std::string& out, const SmithGeometry& g) {
-    append_format(out, "<g id=\"wtg-scale\" fill=\"%s\" stroke=\"none\">\n", SCALE_COLOUR);
-    append_format(out, "<path stroke=\"%s\" stroke-width=\"1\" d=\"", SCALE_COLOUR);
+    append_format(out, "<g id=\"wtg-scale\" fill=\"%s\" stroke=\"none\">\n", colours.scale.c_str());
+    append_format(out, "<path stroke=\"%s\" stroke-width=\"1\" d=\"", colours.scale.c_str());
     for (int i = 0; i < 50; ++i) {
         const double angle = PI - 4.0 * PI * i / 100.0;
         const double inner = g.radius - (i % 5 == 0 ? 8.0 : 4.0);
@@ -197,7 +227,8 @@ void append_wtg_scale(std::string& out, const SmithGeometry& g) {
 
 // The scale's values inside the rim, a twentieth of a wavelength apart.
 void append_wtg_scale_labels(std::string& labels_out, const SmithGeometry& g, LabelLayout& layout) {
-    append_format(labels_out, "<g id=\"wtg-scale-labels\" fill=\"%s\" %s>\n", SCALE_COLOUR, HALO);
+    append_format(labels_out, "<g id=\"wtg-scale-labels\" fill=\"%s\" %s>\n", colours.scale.c_str(),
+                  halo().c_str());
     for (int i = 0; i < 10; ++i) {
         const double angle = PI - 4.0 * PI * i / 20.0;
         const double at = g.radius - 24.0; // clear of a point on the rim
@@ -257,7 +288,7 @@ void append_match(std::string& out, const SmithGeometry& g, const LineMatch& mat
     double x = 0.0;
     double y = 0.0;
     append_format(out, "<g id=\"match\" fill=\"none\" stroke=\"%s\" stroke-width=\"2\">\n",
-                  MATCH_COLOUR);
+                  colours.match.c_str());
     if (!quarter) {
         append_format(out,
                       "<circle id=\"match-unit-circle\" cx=\"%.3f\" cy=\"%.3f\" r=\"%.3f\" "
@@ -297,7 +328,7 @@ void append_match(std::string& out, const SmithGeometry& g, const LineMatch& mat
         append_format(out,
                       "<circle id=\"match-solution-%d\" cx=\"%.3f\" cy=\"%.3f\" r=\"4\" "
                       "fill=\"%s\"/>\n",
-                      s + 1, x, y, MATCH_COLOUR);
+                      s + 1, x, y, colours.match.c_str());
         layout.mark_circle(x, y, 4.0 + MARK_CLEARANCE);
     }
     out += "</g>\n";
@@ -306,7 +337,7 @@ void append_match(std::string& out, const SmithGeometry& g, const LineMatch& mat
 // The legend, and the admittance's and each solution's label.
 void append_match_labels(std::string& labels_out, const SmithGeometry& g, const LineMatch& match,
                          const PlacedLabel& legend, LabelLayout& layout) {
-    append_format(labels_out, "<g id=\"match-legend\" fill=\"%s\">\n", MATCH_COLOUR);
+    append_format(labels_out, "<g id=\"match-legend\" fill=\"%s\">\n", colours.match.c_str());
     text(labels_out, legend, LEGEND_SIZE, match_legend(match));
     labels_out += "</g>\n";
     if (match.outcome != MatchOutcome::SOLVED) {
@@ -319,7 +350,7 @@ void append_match_labels(std::string& labels_out, const SmithGeometry& g, const 
     double x = 0.0;
     double y = 0.0;
     append_format(labels_out, "<g id=\"match-labels\" fill=\"%s\" font-weight=\"bold\" %s>\n",
-                  MATCH_COLOUR, HALO);
+                  colours.match.c_str(), halo().c_str());
     double dx = 0.0;
     double dy = 0.0;
     if (shunt) {
@@ -387,8 +418,9 @@ std::string smith_chart_svg(const ExactLine& line, const SmithOptions& options) 
                   options.size * options.scale, options.size * options.scale, options.size,
                   options.size);
     out += "<title>Smith chart of the line: the load and the nine points</title>\n";
-    append_format(out, "<rect width=\"%d\" height=\"%d\" fill=\"#ffffff\"/>\n", options.size,
-                  options.size);
+    colours = chart_colours(options.contrast);
+    append_format(out, "<rect width=\"%d\" height=\"%d\" fill=\"%s\"/>\n", options.size,
+                  options.size, colours.paper.c_str());
     append_grid(out, g);
 
     // Every label goes through one layout, clear of the marks and of the
@@ -409,7 +441,7 @@ std::string smith_chart_svg(const ExactLine& line, const SmithOptions& options) 
     append_format(out,
                   "<circle id=\"vswr-circle\" cx=\"%.3f\" cy=\"%.3f\" r=\"%.3f\" fill=\"none\" "
                   "stroke=\"%s\" stroke-width=\"2\" stroke-dasharray=\"7 4\"/>\n",
-                  g.cx, g.cy, g.radius * line.gamma_magnitude, VSWR_COLOUR);
+                  g.cx, g.cy, g.radius * line.gamma_magnitude, colours.vswr.c_str());
     double x = 0.0;
     double y = 0.0;
     smith_point(g, line.gamma, &x, &y);
@@ -417,9 +449,9 @@ std::string smith_chart_svg(const ExactLine& line, const SmithOptions& options) 
         out,
         "<circle id=\"load\" cx=\"%.3f\" cy=\"%.3f\" r=\"%g\" fill=\"none\" stroke=\"%s\" "
         "stroke-width=\"2\"/>\n",
-        x, y, LOAD_RING_RADIUS, POINT_COLOUR);
-    append_format(out, "<g id=\"points\" fill=\"%s\" stroke=\"#ffffff\" stroke-width=\"1\">\n",
-                  POINT_COLOUR);
+        x, y, LOAD_RING_RADIUS, colours.point.c_str());
+    append_format(out, "<g id=\"points\" fill=\"%s\" stroke=\"%s\" stroke-width=\"1\">\n",
+                  colours.point.c_str(), colours.paper.c_str());
     for (int k = 0; k < LINE_POSITIONS; ++k) {
         smith_point(g, line.position_gamma[k], &x, &y);
         append_format(out, "<circle id=\"position-%d\" cx=\"%.3f\" cy=\"%.3f\" r=\"%.1f\"/>\n", k,
@@ -435,7 +467,7 @@ std::string smith_chart_svg(const ExactLine& line, const SmithOptions& options) 
     }
 
     const std::vector<std::string> caption = caption_lines(line, options);
-    append_format(labels, "<g fill=\"%s\">\n", TEXT_COLOUR);
+    append_format(labels, "<g fill=\"%s\">\n", colours.text.c_str());
     for (std::size_t i = 0; i < caption.size(); ++i) {
         const double baseline =
             options.size - 8.0 - 15.0 * static_cast<double>(caption.size() - 1 - i);

@@ -28,6 +28,7 @@ struct SmithOptions {
     int size = 520;                   // width and height of the drawing, in SVG units (pixels)
     int scale = 1;                    // the document's width and height are size x scale pixels
     bool labels = true;               // circle values, point numbers, axis labels and caption
+    bool contrast = false;            // the projector palette's colours on black
     const LineMatch* match = nullptr; // drawn over the chart when given
 };
 

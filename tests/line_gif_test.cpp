@@ -6,12 +6,14 @@
 #include "model/analysis.h"
 #include "model/exact_line.h"
 #include "model/line_state.h"
+#include "platform/palette_projector.h"
 #include "platform/palette_rgb.h"
 #include "platform/screen_state.h"
 
 #include <gif_lib.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -225,6 +227,70 @@ TEST(LineGifTest, OnePeriodOfTheLineAtTheScaleAsked) {
                     line_animation_voltage_y(line_wave(gamma, 2 + 5.0 / 60.0, 0.25).v_total) *
                         scale,
                     1.5 * scale);
+    }
+}
+
+// WCAG's relative luminance of an sRGB colour, and the contrast of two.
+double luminance(const std::uint8_t rgb[3]) {
+    const double weights[3] = {0.2126, 0.7152, 0.0722};
+    double y = 0;
+    for (int k = 0; k < 3; ++k) {
+        const double c = rgb[k] / 255.0;
+        y += weights[k] * (c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4));
+    }
+    return y;
+}
+
+double contrast(const std::uint8_t a[3], const std::uint8_t b[3]) {
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// Every label of the GIF stands at least 4.5:1 against the figure's
+// background, in the colours the GIF carries: the start-up palette's, or
+// with contrast the projector palette's.
+TEST(LineGifTest, EveryLabelStandsOutFromTheBackground) {
+    const std::complex<double> gamma{0.4, 0.2};
+    LineAnimationLayout layout;
+    layout.antialias = false;
+    FigureMarks marks = line_animation_still_marks(gamma, layout);
+    const FigureMarks moving = line_animation_moving_marks(gamma, 0.3, layout);
+    marks.insert(marks.end(), moving.begin(), moving.end());
+    for (const bool projector : {false, true}) {
+        SCOPED_TRACE(projector);
+        std::string gif;
+        std::string error;
+        ASSERT_TRUE(line_animation_gif(gamma, 1, &gif, &error, {}, projector)) << error;
+        Decoded decoded(gif);
+        ASSERT_TRUE(decoded.ok);
+        const ColorMapObject* table = decoded.file->SColorMap;
+        const auto colour_of = [&](int number, std::uint8_t rgb[3]) {
+            if (projector) {
+                projector_rgb(STARTUP_PALETTE[number], rgb);
+            } else {
+                palette_rgb(STARTUP_PALETTE[number], rgb);
+            }
+            bool carried = false;
+            for (int i = 0; i < table->ColorCount; ++i) {
+                const GifColorType& c = table->Colors[i];
+                carried = carried || (c.Red == rgb[0] && c.Green == rgb[1] && c.Blue == rgb[2]);
+            }
+            EXPECT_TRUE(carried) << "colour " << number << " is not in the GIF's table";
+        };
+        std::uint8_t background[3];
+        colour_of(line_animation_background_colour(), background);
+        int labels = 0;
+        for (const FigureMark& mark : marks) {
+            if (mark.kind != FigureMark::Kind::TEXT) {
+                continue;
+            }
+            ++labels;
+            std::uint8_t rgb[3];
+            colour_of(mark.colour, rgb);
+            EXPECT_GE(contrast(rgb, background), 4.5) << "\"" << mark.text << "\"";
+        }
+        EXPECT_GT(labels, 10);
     }
 }
 

@@ -57,7 +57,7 @@ TEST(ReportScreensTest, WritesFourWholePngsIntoANewFolder) {
     analyse(LOAD_OPEN);
     fs::path dir = fresh_dir("screens") / "nested" / "deeper";
     std::string error;
-    ASSERT_TRUE(write_report_screens(dir.string(), "screen", 1, &error)) << error;
+    ASSERT_TRUE(write_report_screens(dir.string(), "screen", 1, false, &error)) << error;
     EXPECT_EQ(names_in(dir), (std::set<std::string>{"screen-1.png", "screen-2.png", "screen-3.png",
                                                     "screen-4.png"}))
         << "no temporary or extra file is left";
@@ -80,8 +80,8 @@ TEST(ReportScreensTest, ScaleRepeatsEachPixelAndNameSetsThePrefix) {
     analyse(LOAD_SHORT);
     const fs::path dir = fresh_dir("scaled");
     std::string error;
-    ASSERT_TRUE(write_report_screens(dir.string(), "one", 1, &error)) << error;
-    ASSERT_TRUE(write_report_screens(dir.string(), "slide", 3, &error)) << error;
+    ASSERT_TRUE(write_report_screens(dir.string(), "one", 1, false, &error)) << error;
+    ASSERT_TRUE(write_report_screens(dir.string(), "slide", 3, false, &error)) << error;
     EXPECT_EQ(names_in(dir).size(), 8U);
     for (int n = 1; n <= 4; n++) {
         SCOPED_TRACE(n);
@@ -114,7 +114,7 @@ TEST(ReportScreensTest, PlantedLinkAndFifoAreReplacedNeverWrittenThrough) {
     const int reader = ::open((dir / "screen-2.png").c_str(), O_RDONLY | O_NONBLOCK);
     ASSERT_GE(reader, 0);
     std::string error;
-    const bool written = write_report_screens(dir.string(), "screen", 1, &error);
+    const bool written = write_report_screens(dir.string(), "screen", 1, false, &error);
     ::close(reader);
     ASSERT_TRUE(written) << error;
     EXPECT_EQ(contents(victim), "precious");
@@ -130,7 +130,7 @@ TEST(ReportScreensTest, AFailureLeavesTheOldSetWholeAndNoTemporary) {
     const fs::path dir = fresh_dir("old_set");
     std::string error;
     analyse(LOAD_OPEN);
-    ASSERT_TRUE(write_report_screens(dir.string(), "screen", 1, &error)) << error;
+    ASSERT_TRUE(write_report_screens(dir.string(), "screen", 1, false, &error)) << error;
     std::string old[5];
     for (int n = 1; n <= 4; n++) {
         old[n] = contents(dir / ("screen-" + std::to_string(n) + ".png"));
@@ -139,7 +139,7 @@ TEST(ReportScreensTest, AFailureLeavesTheOldSetWholeAndNoTemporary) {
     fs::remove(dir / "screen-3.png");
     fs::create_directory(dir / "screen-3.png");
     analyse(LOAD_SHORT);
-    EXPECT_FALSE(write_report_screens(dir.string(), "screen", 1, &error));
+    EXPECT_FALSE(write_report_screens(dir.string(), "screen", 1, false, &error));
     EXPECT_NE(error.find("screen-3.png"), std::string::npos) << error;
     EXPECT_NE(error.find("Is a directory"), std::string::npos) << error;
     EXPECT_EQ(error.find('\n'), std::string::npos) << error;
@@ -156,7 +156,7 @@ TEST(ReportScreensTest, AFolderThatCannotBeUsedIsAnError) {
     const std::string unusable[] = {file.string(), (file / "below").string()};
     for (const std::string& dir : unusable) {
         std::string error;
-        EXPECT_FALSE(write_report_screens(dir, "screen", 1, &error)) << dir;
+        EXPECT_FALSE(write_report_screens(dir, "screen", 1, false, &error)) << dir;
         EXPECT_NE(error.find(dir), std::string::npos) << error;
         EXPECT_EQ(error.find('\n'), std::string::npos) << error;
     }

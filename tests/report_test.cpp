@@ -348,6 +348,13 @@ TEST(ReportArgs, GoodInvocations) {
     EXPECT_EQ(files.options.smith_file, "chart.png");
     EXPECT_FALSE(prints_table(files.options)); // files only, unless a format is asked for
     EXPECT_TRUE(prints_table(parse_report_args({"--screens", "out", "--format", "text"}).options));
+    EXPECT_FALSE(parse_report_args({"--smith", "c.svg"}).options.contrast);
+    for (const char* figure : {"--screens", "--smith", "--animate"}) {
+        const ParsedArgs contrast = parse_report_args(
+            {"--contrast", figure, std::string(figure) == "--smith" ? "c.png" : "line.gif"});
+        ASSERT_TRUE(contrast.ok) << contrast.error;
+        EXPECT_TRUE(contrast.options.contrast);
+    }
     for (const auto& [name, to_stdout] :
          {std::pair{"-", true}, std::pair{"Chart.SVG", false}, std::pair{"a/b.png", false}}) {
         const ParsedArgs smith = parse_report_args({"--smith", name, "--scale", "2"});
@@ -408,6 +415,9 @@ TEST(ReportArgs, BadInvocationsNameTheArgumentTheValueAndWhatIsAllowed) {
         {{"--scale", "2"}, {"--scale needs --screens, --smith or --animate"}},
         {{"--name", "slide"}, {"--name needs --screens"}},
         {{"--name", "slide", "--smith", "c.svg"}, {"--name needs --screens"}},
+        {{"--contrast"}, {"--contrast needs --screens, --smith or --animate"}},
+        {{"--contrast", "--contrast", "--smith", "c.svg"}, {"--contrast"}},
+        {{"--contrast=yes", "--smith", "c.svg"}, {"--contrast"}},
         {{"--frequency", "10"}, {"unknown option", "\"--frequency\"", "--help"}},
         {{"--frequency=10"}, {"unknown option", "\"--frequency\""}},
         {{"-z"}, {"unknown option", "\"-z\""}},

@@ -3,6 +3,7 @@
 #include "apps/report/svg_render.h"
 #include "apps/report/whole_files.h"
 #include "figures/line_animation.h"
+#include "platform/palette_projector.h"
 #include "platform/palette_rgb.h"
 #include "platform/screen_state.h"
 
@@ -191,44 +192,120 @@ int code_bits(const std::vector<std::uint8_t>& pixels) {
     return bits;
 }
 
-// One image of the file: its control block (delay, transparency) and pixels,
-// compressed from the fewest bits its colour numbers need. The image uses the
-// global colour table; giflib takes the starting code size from that table's
-// BitsPerPixel, so it is set for the image and put back after.
-bool put_image(GifFileType* file, const Area& area, const std::vector<std::uint8_t>& pixels,
+// GIF's compression of an image's pixels: LZW from `bits` bits a pixel,
+// codes packed from the lowest bit. When its dictionary is full, giflib's
+// compressor starts again from an empty one; kept full instead, with no new
+// strings, it often does better on frames that repeat themselves. Both are GIF, which every decoder
+// reads; the smaller wins.
+class LzwCoder {
+  public:
+    // When full: start again at once (RESTART) or keep the table (KEEP).
+    enum class Full { RESTART, KEEP };
+
+    LzwCoder(int bits, Full full) : bits_(bits), full_(full) {}
+
+    std::string code(const std::vector<std::uint8_t>& pixels) {
+        const int clear = 1 << bits_;
+        strings_.assign(static_cast<std::size_t>(MAX_CODES) << bits_, -1);
+        start_table();
+        put(clear);
+        int current = pixels.empty() ? -1 : pixels[0];
+        for (std::size_t i = 1; i < pixels.size(); ++i) {
+            const int pixel = pixels[i];
+            int& longer = strings_[(static_cast<std::size_t>(current) << bits_) | pixel];
+            if (longer >= 0) {
+                current = longer;
+                continue;
+            }
+            put(current);
+            if (next_ < MAX_CODES - 1) {
+                longer = next_++;
+            } else if (full_ == Full::RESTART) {
+                put(clear);
+                std::fill(strings_.begin(), strings_.end(), -1);
+                start_table();
+            }
+            current = pixel;
+        }
+        if (current >= 0) {
+            put(current);
+        }
+        put(clear + 1); // the end of the image
+        if (filled_ > 0) {
+            out_.push_back(static_cast<char>(buffer_ & 0xff));
+        }
+        return out_;
+    }
+
+  private:
+    static constexpr int MAX_CODES = 4096;
+
+    void start_table() {
+        next_ = (1 << bits_) + 2;
+        width_ = bits_ + 1;
+    }
+
+    // A code at the present width; the width grows, as the decoder's does,
+    // once the next string's code would not fit.
+    void put(int code) {
+        buffer_ |= static_cast<std::uint32_t>(code) << filled_;
+        filled_ += width_;
+        while (filled_ >= 8) {
+            out_.push_back(static_cast<char>(buffer_ & 0xff));
+            buffer_ >>= 8;
+            filled_ -= 8;
+        }
+        if (next_ >= (1 << width_) && width_ < 12) {
+            ++width_;
+        }
+    }
+
+    const int bits_;
+    const Full full_;
+    std::vector<int> strings_; // a string's code and a pixel to the longer string's code
+    int next_ = 0;
+    int width_ = 0;
+    std::uint32_t buffer_ = 0;
+    int filled_ = 0;
+    std::string out_;
+};
+
+// An image's compressed data, the smaller of the two ways.
+std::string compressed(const std::vector<std::uint8_t>& pixels) {
+    const int bits = code_bits(pixels);
+    std::string best;
+    for (const LzwCoder::Full full : {LzwCoder::Full::RESTART, LzwCoder::Full::KEEP}) {
+        std::string data = LzwCoder(bits, full).code(pixels);
+        if (best.empty() || data.size() < best.size()) {
+            best = std::move(data);
+        }
+    }
+    return best;
+}
+
+// One image of the file: its control block (delay, transparency) and its
+// compressed pixels, in giflib's blocks of up to 255 bytes. The image uses
+// the global colour table; giflib writes the starting code size from that
+// table's BitsPerPixel, so it is set for the image and put back after.
+bool put_image(GifFileType* file, const Area& area, const std::string& data, int bits,
                int delay_centiseconds, int transparent) {
     GraphicsControlBlock control{DISPOSE_DO_NOT, false, delay_centiseconds, transparent};
     GifByteType extension[4];
     const auto length = static_cast<int>(EGifGCBToExtension(&control, extension));
     const int table_bits = file->SColorMap->BitsPerPixel;
-    file->SColorMap->BitsPerPixel = code_bits(pixels);
+    file->SColorMap->BitsPerPixel = bits;
     bool ok =
         EGifPutExtension(file, GRAPHICS_EXT_FUNC_CODE, length, extension) == GIF_OK &&
         EGifPutImageDesc(file, area.x, area.y, area.width, area.height, false, nullptr) == GIF_OK;
-    for (int y = 0; ok && y < area.height; ++y) {
-        ok = EGifPutLine(file,
-                         const_cast<GifPixelType*>(pixels.data() + std::size_t(y) * area.width),
-                         area.width) == GIF_OK;
-    }
     file->SColorMap->BitsPerPixel = table_bits;
-    return ok;
-}
-
-// The bytes an image takes once compressed: it alone in a file, less the
-// file's fixed parts, which are the same for every image.
-std::size_t compressed_size(const Area& area, const std::vector<std::uint8_t>& pixels,
-                            ColorMapObject* map, int transparent) {
-    std::string scratch;
-    int code = 0;
-    GifFileType* file = EGifOpen(&scratch, append_bytes, &code);
-    if (file == nullptr) {
-        return SIZE_MAX;
+    GifByteType block[256];
+    for (std::size_t at = 0; ok && at < data.size(); at += 255) {
+        const std::size_t n = data.size() - at < 255 ? data.size() - at : 255;
+        block[0] = static_cast<GifByteType>(n);
+        std::copy_n(data.begin() + static_cast<std::ptrdiff_t>(at), n, block + 1);
+        ok = (at == 0 ? EGifPutCode(file, bits, block) : EGifPutCodeNext(file, block)) == GIF_OK;
     }
-    const bool ok = EGifPutScreenDesc(file, area.x + area.width, area.y + area.height,
-                                      map->BitsPerPixel, 0, map) == GIF_OK &&
-                    put_image(file, area, pixels, 0, transparent);
-    EGifCloseFile(file, &code);
-    return ok ? scratch.size() : SIZE_MAX;
+    return ok && EGifPutCodeNext(file, nullptr) == GIF_OK;
 }
 
 // The gaps that span_pixels bridges, one form each.
@@ -332,29 +409,29 @@ bool encode_gif(const std::vector<std::vector<std::uint8_t>>& frames, int width,
         Area area = before == nullptr ? Area{0, 0, width, height}
                                       : changed_area(*before, indexed[f], width, height);
         if (area.width == 0) {
-            ok = put_image(file, Area{0, 0, 1, 1}, {static_cast<std::uint8_t>(transparent)},
+            const std::vector<std::uint8_t> nothing{static_cast<std::uint8_t>(transparent)};
+            ok = put_image(file, Area{0, 0, 1, 1}, compressed(nothing), code_bits(nothing),
                            delay_centiseconds, transparent);
             continue;
         }
         std::vector<std::uint8_t> best = area_pixels(indexed[f], nullptr, width, area, 0, false);
+        std::string best_data = compressed(best);
         int best_transparent = NO_TRANSPARENT_COLOR;
-        if (before != nullptr) {
-            std::size_t best_size = compressed_size(area, best, map, NO_TRANSPARENT_COLOR);
-            for (int form = 0; form < FORMS; ++form) {
-                std::vector<std::uint8_t> pixels =
-                    form < 2 ? area_pixels(indexed[f], before, width, area, transparent, form == 1)
-                    : form == 2 ? run_pixels(indexed[f], *before, width, area, transparent)
-                                : span_pixels(indexed[f], *before, width, area, transparent,
-                                              SPAN_GAPS[form - 3]);
-                const std::size_t size = compressed_size(area, pixels, map, transparent);
-                if (size < best_size) {
-                    best_size = size;
-                    best = std::move(pixels);
-                    best_transparent = transparent;
-                }
+        for (int form = 0; before != nullptr && form < FORMS; ++form) {
+            std::vector<std::uint8_t> pixels =
+                form < 2    ? area_pixels(indexed[f], before, width, area, transparent, form == 1)
+                : form == 2 ? run_pixels(indexed[f], *before, width, area, transparent)
+                            : span_pixels(indexed[f], *before, width, area, transparent,
+                                          SPAN_GAPS[form - 3]);
+            std::string data = compressed(pixels);
+            if (data.size() < best_data.size()) {
+                best_data = std::move(data);
+                best = std::move(pixels);
+                best_transparent = transparent;
             }
         }
-        ok = put_image(file, area, best, delay_centiseconds, best_transparent);
+        ok =
+            put_image(file, area, best_data, code_bits(best), delay_centiseconds, best_transparent);
     }
     const int encode_error = file->Error;
     GifFreeMapObject(map);
@@ -368,7 +445,7 @@ bool encode_gif(const std::vector<std::vector<std::uint8_t>>& frames, int width,
 }
 
 bool line_animation_gif(std::complex<double> gamma, int scale, std::string* gif, std::string* error,
-                        const LineWaveMatch& match) {
+                        const LineWaveMatch& match, bool contrast) {
     LineAnimationLayout layout;
     layout.antialias = false;
     layout.match = match;
@@ -382,13 +459,16 @@ bool line_animation_gif(std::complex<double> gamma, int scale, std::string* gif,
             return false;
         }
     }
-    return encode_gif(frames, width * scale, height * scale, LINE_GIF_DELAY_CS, gif, error);
+    std::uint8_t projector[LINE_GIF_COLOURS][3];
+    entry_rgb(STARTUP_PALETTE, true, projector);
+    return encode_gif(frames, width * scale, height * scale, LINE_GIF_DELAY_CS, gif, error,
+                      contrast ? projector : nullptr);
 }
 
 bool write_line_gif(const std::string& path, std::complex<double> gamma, int scale,
-                    std::string* error, const LineWaveMatch& match) {
+                    std::string* error, const LineWaveMatch& match, bool contrast) {
     std::string gif;
-    if (!line_animation_gif(gamma, scale, &gif, error, match)) {
+    if (!line_animation_gif(gamma, scale, &gif, error, match, contrast)) {
         return false;
     }
     const std::size_t slash = path.rfind('/');

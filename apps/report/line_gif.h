@@ -30,13 +30,14 @@ bool encode_gif(const std::vector<std::vector<std::uint8_t>>& frames, int width,
 
 // One period of the animated line of the reflection coefficient gamma,
 // matched as `match` says, each frame rendered at scale drawing pixels per unit.
+// With contrast, in the projector palette.
 bool line_animation_gif(std::complex<double> gamma, int scale, std::string* gif, std::string* error,
-                        const LineWaveMatch& match = {});
+                        const LineWaveMatch& match = {}, bool contrast = false);
 
 // Writes that GIF to path as a whole file (a temporary first, renamed when
 // complete); the folder must exist. On failure returns false with a
 // one-line reason.
 bool write_line_gif(const std::string& path, std::complex<double> gamma, int scale,
-                    std::string* error, const LineWaveMatch& match = {});
+                    std::string* error, const LineWaveMatch& match = {}, bool contrast = false);
 
 } // namespace vantorel

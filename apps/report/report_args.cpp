@@ -433,6 +433,8 @@ ParsedArgs parse_report_args(const std::vector<std::string>& args) {
     bool version = false;
     app.add_flag("-h,--help", help)->disable_flag_override();
     app.add_flag("--version", version)->disable_flag_override();
+    bool contrast = false;
+    CLI::Option* contrast_flag = app.add_flag("--contrast", contrast)->disable_flag_override();
     std::vector<std::string> values[std::size(VALUE_OPTIONS)];
     CLI::Option* options[std::size(VALUE_OPTIONS)];
     for (std::size_t i = 0; i < std::size(VALUE_OPTIONS); ++i) {
@@ -454,7 +456,7 @@ ParsedArgs parse_report_args(const std::vector<std::string>& args) {
             if (arg == "--") {
                 break;
             }
-            for (const char* flag : {"--help", "--version"}) {
+            for (const char* flag : {"--help", "--version", "--contrast"}) {
                 if (arg.starts_with(std::string(flag) + "=")) {
                     return failure(std::string(flag) + " takes no value, got " +
                                    quote_value(arg.substr(arg.find('=') + 1)));
@@ -528,6 +530,14 @@ ParsedArgs parse_report_args(const std::vector<std::string>& args) {
         return failure("--scale needs --screens, --smith or --animate: it sets the size of "
                        "their pictures");
     }
+    if (contrast && !files) {
+        return failure("--contrast needs --screens, --smith or --animate: it sets the colours of "
+                       "their pictures");
+    }
+    parsed.options.contrast = contrast;
+    if (contrast_flag->count() > 1) {
+        return failure("--contrast is given more than once");
+    }
     if (given("--name") && !given("--screens")) {
         return failure("--name needs --screens: it names the screen files");
     }
@@ -549,7 +559,8 @@ bool prints_table(const ReportOptions& options) {
 std::string report_usage() {
     return "Usage: vantorel-report [--z0 OHMS] [--load LOAD] [--format text|csv|json]\n"
            "                      [--screens DIR [--scale N] [--name PREFIX]] [--smith FILE]\n"
-           "                      [--animate FILE.gif] [--match METHOD] [--at D[,D...]]...\n"
+           "                      [--animate FILE.gif] [--contrast] [--match METHOD]\n"
+           "                      [--at D[,D...]]...\n"
            "       vantorel-report [--z0 OHMS] --vswr S --vmin D [options as above]\n"
            "       vantorel-report --worksheet DIR [--problems N] [--seed S] [--kinds LIST]\n"
            "                      [--page URL]\n"
@@ -583,7 +594,11 @@ std::string report_usage() {
            "  --animate FILE   write the line in motion over one period as a looping GIF\n"
            "                   (16 colours, 48 frames, 1.92 s; size set by --scale):\n"
            "                   the voltage and current along the line, the incident\n"
-           "                   and reflected waves, the envelope, the turning phasors\n"
+           "                   and reflected waves, the envelope, the turning phasors;\n"
+           "                   each frame after the first holds only what changes\n"
+           "  --contrast       draw the screens, the Smith chart and the GIF in the\n"
+           "                   projector palette: brighter colours on black that stand\n"
+           "                   out on a projector (with --screens, --smith or --animate)\n"
            "  --vswr S         a slotted-line measurement: the standing-wave ratio, 1 or\n"
            "                   more, or inf for total reflection (with --vmin)\n"
            "  --vmin D         where the first voltage minimum lies, D wavelengths from\n"

@@ -29,6 +29,7 @@ struct ReportOptions {
     bool format_given = false; // --format: print the table even beside files
     bool show_help = false;
     bool show_version = false;
+    bool contrast = false;           // --contrast: the figures in the projector palette
     std::string screens_dir;         // non-empty: write the result screens there
     int scale = 1;                   // whole pixels per screen pixel in the PNGs
     std::string name = "screen";     // screen files are NAME-1.png to NAME-4.png

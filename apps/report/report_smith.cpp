@@ -31,6 +31,7 @@ bool write_report_smith(const ReportOptions& options, std::string* standard_outp
                         std::string* error) {
     SmithOptions chart;
     chart.scale = options.scale;
+    chart.contrast = options.contrast;
     const LineMatch match = report_match(options);
     chart.match = options.match ? &match : nullptr;
     const std::string svg = smith_chart_svg(exact_report_line(options), chart);

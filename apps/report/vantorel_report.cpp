@@ -75,7 +75,7 @@ int main(int argc, char** argv) {
         std::string error;
         if (!options.screens_dir.empty() &&
             !vantorel::write_report_screens(options.screens_dir, options.name, options.scale,
-                                            &error)) {
+                                            options.contrast, &error)) {
             return write_failed(error);
         }
         if (!options.smith_file.empty() && !vantorel::write_report_smith(line, &out, &error)) {
@@ -89,7 +89,8 @@ int main(int argc, char** argv) {
                     options.animate_file,
                     matched ? match.gamma : vantorel::exact_report_line(line).gamma, options.scale,
                     &error,
-                    matched ? vantorel::line_wave_match(match, 0) : vantorel::LineWaveMatch{})) {
+                    matched ? vantorel::line_wave_match(match, 0) : vantorel::LineWaveMatch{},
+                    options.contrast)) {
                 return write_failed(error);
             }
         }

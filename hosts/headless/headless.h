@@ -81,6 +81,7 @@ int pixel(int x, int y);
 bool write_png(const char* path, std::string* error = nullptr);
 // The same into an open stream, each pixel as scale x scale pixels; the
 // stream stays open.
-bool write_png(std::FILE* file, int scale, std::string* error);
+// With contrast, in the projector palette on a black background.
+bool write_png(std::FILE* file, int scale, std::string* error, bool contrast = false);
 
 } // namespace vantorel::headless

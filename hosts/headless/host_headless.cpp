@@ -226,8 +226,9 @@ bool write_png(const char* path, std::string* error) {
     return write_screen_png(path, &screen.pixels[0][0], 640, 480, screen.palette, error);
 }
 
-bool write_png(std::FILE* file, int scale, std::string* error) {
-    return write_indexed_png(file, &screen.pixels[0][0], 640, 480, screen.palette, scale, error);
+bool write_png(std::FILE* file, int scale, std::string* error, bool contrast) {
+    return write_indexed_png(file, &screen.pixels[0][0], 640, 480, screen.palette, scale, error,
+                             contrast);
 }
 
 } // namespace headless

@@ -1,5 +1,6 @@
 #include "hosts/headless/png_writer.h"
 
+#include "platform/palette_projector.h"
 #include "platform/palette_rgb.h"
 
 #include <png.h>
@@ -40,7 +41,8 @@ void on_png_warning(png_structp /*png*/, png_const_charp /*message*/) {}
 } // namespace
 
 bool write_indexed_png(std::FILE* file, const std::uint8_t* pixels, int width, int height,
-                       const std::uint8_t palette[16], int scale, std::string* error) {
+                       const std::uint8_t palette[16], int scale, std::string* error,
+                       bool contrast) {
     PngFailure failure;
     png_structp png =
         png_create_write_struct(PNG_LIBPNG_VER_STRING, &failure, on_png_error, on_png_warning);
@@ -68,10 +70,10 @@ bool write_indexed_png(std::FILE* file, const std::uint8_t* pixels, int width, i
                  static_cast<png_uint_32>(height * scale), 8, PNG_COLOR_TYPE_PALETTE,
                  PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_color colours[16];
+    std::uint8_t rgb[16][3];
+    entry_rgb(palette, contrast, rgb);
     for (int i = 0; i < 16; i++) {
-        std::uint8_t rgb[3];
-        palette_rgb(palette[i], rgb);
-        colours[i] = {rgb[0], rgb[1], rgb[2]};
+        colours[i] = {rgb[i][0], rgb[i][1], rgb[i][2]};
     }
     png_set_PLTE(png, info, colours, 16);
     png_write_info(png, info);
