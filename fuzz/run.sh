@@ -7,8 +7,9 @@ build=${1:?usage: run.sh BUILD_DIR SECONDS}
 seconds=${2:?usage: run.sh BUILD_DIR SECONDS}
 here=$(cd "$(dirname "$0")" && pwd)
 
-failed=0
-for name in keys graphics args; do
+# One fuzzer run, its log in the build folder and its status in a file.
+run_one() {
+    name=$1
     corpus="$build/fuzz/corpus-$name"
     log="$build/fuzz/$name.log"
     mkdir -p "$corpus"
@@ -21,7 +22,20 @@ for name in keys graphics args; do
     "$build/fuzz/fuzz_$name" -max_total_time="$seconds" -timeout=30 $length \
         -print_final_stats=1 -artifact_prefix="$build/fuzz/$name-" \
         "$corpus" "$here/seeds/$name" >"$log" 2>&1
-    status=$?
+    echo $? >"$build/fuzz/$name.status"
+}
+
+# The three at once, each on a core of its own, then their results in order.
+names="keys graphics args"
+for name in $names; do
+    run_one "$name" &
+done
+wait
+
+failed=0
+for name in $names; do
+    log="$build/fuzz/$name.log"
+    status=$(cat "$build/fuzz/$name.status" 2>/dev/null || echo 1)
     runs=$(grep -o '^stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$')
     if [ "$status" -eq 0 ]; then
         echo "fuzz_$name: ${runs:-?} runs in ${seconds} s, nothing found"
