@@ -85,17 +85,26 @@ async function openLine(options, query = "z0=50&load=100+j50") {
   return opened;
 }
 
-// Frames asked for and the frames shown over a short while.
-async function watch(page) {
+// Frames asked for and the frames shown over a short while; with done, until
+// done(seen) holds instead, for at most FRAMES_WAIT_MS: a busy machine draws
+// fewer frames in the while, but no fewer in the end.
+async function watch(page, done) {
   const before = await framesAsked(page);
-  const seen = new Set();
-  const end = Date.now() + WATCH_MS;
-  while (Date.now() < end) {
-    seen.add((await state(page)).frame);
+  const shown = new Set();
+  const end = Date.now() + (done ? FRAMES_WAIT_MS : WATCH_MS);
+  let seen;
+  do {
+    shown.add((await state(page)).frame);
+    seen = { asked: (await framesAsked(page)) - before, shown: shown.size };
+    if (done?.(seen)) break;
     await page.waitForTimeout(40);
-  }
-  return { asked: (await framesAsked(page)) - before, shown: seen.size };
+  } while (Date.now() < end);
+  return { ...seen, asked: (await framesAsked(page)) - before };
 }
+
+// Playing: more than five frames asked for (and more than three shown).
+const asksFrames = (seen) => seen.asked > 5;
+const moves = (seen) => seen.asked > 5 && seen.shown > 3;
 
 // Waits until the figure asks for animation frames, or asks for none.
 async function waitForMoving(page, on) {
@@ -128,8 +137,8 @@ describe("the line in motion", () => {
     assert.equal(await page.locator("#animation").isVisible(), true);
     assert.equal((await state(page)).count, 48);
     await waitForMoving(page, true);
-    let seen = await watch(page);
-    assert.ok(seen.asked > 5 && seen.shown > 3, `playing: ${JSON.stringify(seen)}`);
+    let seen = await watch(page, moves);
+    assert.ok(moves(seen), `playing: ${JSON.stringify(seen)}`);
 
     await page.click("#animation-play");
     assert.equal(await page.getAttribute("#animation-play", "aria-pressed"), "false");
@@ -167,16 +176,16 @@ describe("the line in motion", () => {
 
     await page.click("#animation-play");
     await page.selectOption("#animation-speed", "2");
-    seen = await watch(page);
-    assert.ok(seen.asked > 5, `playing again: ${JSON.stringify(seen)}`);
+    seen = await watch(page, asksFrames);
+    assert.ok(asksFrames(seen), `playing again: ${JSON.stringify(seen)}`);
 
     await page.evaluate(() => window.__setHidden(true));
     assert.equal((await state(page)).requested, false);
     seen = await watch(page);
     assert.equal(seen.asked, 0, "hidden: no animation frame asked for");
     await page.evaluate(() => window.__setHidden(false));
-    seen = await watch(page);
-    assert.ok(seen.asked > 5, `visible again: ${JSON.stringify(seen)}`);
+    seen = await watch(page, asksFrames);
+    assert.ok(asksFrames(seen), `visible again: ${JSON.stringify(seen)}`);
 
     // Scrolled out of view, it asks for no frame; back in view, it plays on.
     await page.evaluate(() => {
@@ -236,7 +245,7 @@ describe("the line in motion", () => {
     assert.deepEqual(seen, { asked: 0, shown: 1 });
     assert.equal(await framesAsked(page), 0);
     await page.click("#animation-play");
-    assert.ok((await watch(page)).asked > 5);
+    assert.ok(asksFrames(await watch(page, asksFrames)));
     assert.deepEqual(errors, []);
     await context.close();
   });

@@ -529,15 +529,21 @@ describe("the page", () => {
     const { page, errors } = await openPage();
     await typeAtWaits(page, ["k", "n"], 0);
     await page.waitForFunction(() => window.__probe.waits.length >= 3, undefined, { timeout: STAGE_WAIT_MS });
-    // The last answer, then, once Stand By has begun (the keys typed before
-    // it are thrown away), more keys than the buffer holds while it runs,
-    // reading none.
+    // The last answer, then, the moment Stand By begins (keys typed before it
+    // are thrown away), more keys than the buffer holds: typed from inside
+    // the page at once, so that all of them come while Stand By runs, reading
+    // none, however busy the machine.
+    await page.evaluate((standBy) => {
+      new MutationObserver((records, observer) => {
+        if (document.body.dataset.stage !== standBy) return;
+        observer.disconnect();
+        const canvas = document.getElementById("screen");
+        for (let i = 0; i < 20; i++) {
+          canvas.dispatchEvent(new KeyboardEvent("keydown", { key: "a", code: "KeyA", bubbles: true }));
+        }
+      }).observe(document.body, { attributes: true, attributeFilter: ["data-stage"] });
+    }, STAGE.standBy);
     await page.keyboard.press("n");
-    await page.waitForFunction((standBy) => document.body.dataset.stage === standBy, STAGE.standBy, {
-      polling: "raf",
-      timeout: STAGE_WAIT_MS,
-    });
-    for (let i = 0; i < 20; i++) await page.keyboard.press("a");
     const handle = await page.waitForFunction(
       () => window.__probe.tones.find((tone) => tone.hertz === 440),
       undefined,
