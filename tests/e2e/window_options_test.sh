@@ -13,15 +13,16 @@
 #  - a picture held back by the display's refresh is shown by the wait that
 #    follows;
 #  - with a window manager (openbox), F11 asks it for full screen and back.
-# Usage: window_options_test.sh VANTOREL X11_WINDOW_TOOL KEY_ECHO VANTOREL_REPORT HELD_PICTURE
+# Usage: window_options_test.sh VANTOREL X11_WINDOW_TOOL KEY_ECHO VANTOREL_REPORT HELD_PICTURE VANTOREL_FRAMES
 set -u
 
-usage="usage: window_options_test.sh VANTOREL X11_WINDOW_TOOL KEY_ECHO VANTOREL_REPORT HELD_PICTURE"
+usage="usage: window_options_test.sh VANTOREL X11_WINDOW_TOOL KEY_ECHO VANTOREL_REPORT HELD_PICTURE VANTOREL_FRAMES"
 program=${1:?$usage}
 tool=${2:?$usage}
 key_echo=${3:?$usage}
 report=${4:?$usage}
 held_picture=${5:?$usage}
+frames_tool=${6:?$usage}
 window_tool=$tool
 # From the signal to the program's exit; on a slower machine, END_RATIO
 # times the longest key_echo takes to end the same way.
@@ -36,6 +37,7 @@ done
 
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/../lib/checks.sh"
+. "$here/../lib/stage.sh"
 . "$here/../lib/xvfb.sh"
 window_session
 
@@ -96,7 +98,7 @@ if open_window "$program" --fullscreen --mute; then
     check "--fullscreen covers the 1366 x 768 screen" becomes 1366x768 geometry
     check "the window's icon is 64 x 64 (got $("$tool" icon "$window"))" \
         test "$("$tool" icon "$window")" = 64x64
-    keys 0 x n n # the first result screen, and its prompt starts
+    type_through "$window" xnn "171 0 1024 768" # the first result screen, and its prompt starts
     check "the title names the line" \
         becomes "Vantorel: 50 ohm line, load 50+j0 ohm" xdotool getwindowname "$window"
     shows "$work/reference/screen-1.png" 171 0 1024 768
@@ -127,7 +129,7 @@ export SDL_AUDIODRIVER=dummy
 # ---- F11 many times and held, without a window manager ----
 
 if open_window "$program"; then
-    keys 0 x n n
+    type_through "$window" xnn
     check "the first result screen" becomes "Vantorel: 50 ohm line, load 50+j0 ohm" \
         xdotool getwindowname "$window"
     xdotool key --clearmodifiers --delay 20 $(printf 'F11 %.0s' $(seq 25))
@@ -190,8 +192,16 @@ fi
 # ---- --contrast on the standing-wave screen ----
 
 if open_window "$program" --contrast; then
-    keys 0 x n n
-    # Stand By throws away what is typed while it runs.
+    # Its colours are not the headless host's: keys wait for the title's
+    # light background, the questions' black one, and after Stand By (which
+    # throws away what is typed while it runs) the result screen's window
+    # title.
+    black_below() { [ "$("$tool" count "$window" 000000)" -lt "$1" ]; }
+    black_above() { [ "$("$tool" count "$window" 000000)" -gt "$1" ]; }
+    within 10 black_below 150000
+    keys 0 x
+    within 10 black_above 250000
+    keys 0 n n
     becomes "Vantorel: 50 ohm line, load 50+j0 ohm" xdotool getwindowname "$window" >/dev/null
     keys 1 space space space
     lowest=$("$tool" contrast "$window")
@@ -211,7 +221,7 @@ openbox --sm-disable >"$work/openbox.log" 2>&1 &
 wm_pid=$!
 sleep 1
 if open_window "$program"; then
-    keys 0 x n n
+    type_through "$window" xnn
     becomes "Vantorel: 50 ohm line, load 50+j0 ohm" xdotool getwindowname "$window" >/dev/null
     keys 0 F11
     check "with a window manager F11 gives full screen" becomes 1366x768 geometry

@@ -36,15 +36,16 @@ shows_stage() {
     return 0
 }
 
-# type_through WINDOW SCRIPT: types the keys of SCRIPT (characters of the key
-# script of vantorel-frames: a space is Space, \r is Enter) into the window,
-# each once the window shows the stage the keys before it lead to, since the
-# program throws away keys typed ahead of some stages. False, saying so, when
-# a stage does not show.
+# type_through WINDOW SCRIPT [X Y W H]: types the keys of SCRIPT (characters
+# of the key script of vantorel-frames: a space is Space, \r is Enter) into
+# the window, each once the window shows (as shows_stage, at X Y W H if
+# given) the stage the keys before it lead to, since the program throws away
+# keys typed ahead of some stages. False, saying so, when a stage does not
+# show.
 type_through() {
-    local window=$1 script=$2 i key
+    local window=$1 script=$2 place=${3:-0 0 640 480} i key
     for ((i = 0; i < ${#script}; i++)); do
-        shows_stage "$window" "${script:0:i}" || return 1
+        shows_stage "$window" "${script:0:i}" "$place" || return 1
         case "${script:i:1}" in
         " ") key=space ;;
         $'\r') key=Return ;;

@@ -108,7 +108,7 @@ const moves = (seen) => seen.asked > 5 && seen.shown > 3;
 
 // Waits until the figure asks for animation frames, or asks for none.
 async function waitForMoving(page, on) {
-  await page.waitForFunction((want) => window.vantorelAnimation.state().requested === want, on, {
+  await page.waitForFunction((want) => window.vantorelAnimation?.state().requested === want, on, {
     polling: 50,
     timeout: FRAMES_WAIT_MS,
   });

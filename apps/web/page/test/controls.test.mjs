@@ -123,7 +123,7 @@ describe("the page's keys and buttons", () => {
       viewport: { width: 1366, height: 768 },
     });
     await waitForStage(page, STAGE.result, 3);
-    await page.waitForFunction(() => window.vantorelAnimation.state().count > 0);
+    await page.waitForFunction(() => window.vantorelAnimation?.state().count > 0);
     await page.click("#projector");
     assert.equal(await page.getAttribute("#projector", "aria-pressed"), "true");
     const boxes = () => {

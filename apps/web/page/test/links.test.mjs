@@ -143,7 +143,7 @@ describe("links to a line", () => {
         // The line in motion is the link's load too, not the one the screens show.
         const still = (p) =>
           p
-            .waitForFunction(() => window.vantorelAnimation.state().count > 0)
+            .waitForFunction(() => window.vantorelAnimation?.state().count > 0)
             .then(() => p.evaluate(() => JSON.stringify(window.vantorelAnimation.marks().still)));
         const nearest = await openPage(env.browser, `${env.site.url}?load=${shown}`);
         await waitForStage(nearest.page, STAGE.result, 1);
