@@ -1,7 +1,24 @@
 // A module of its own for the page's figures, loaded when the first line
-// comes to the result screens: the line in motion as marks for the page's
-// canvas, drawn by the same code as the report's SVG and GIF
-// (figures/line_animation), never by the running program.
+// comes to the result screens (or a link names a load): the same code as
+// vantorel-report's, never the running program's.
+//
+// line_exact_json(z0, kind, r, x) returns the load as the notation writes it
+// and the line's exact figures (model/exact_line):
+//   {"load":"100+j50","exact":{"gamma":[magnitude, angle], "vswr",
+//    "return_loss_db", "mismatch_loss_db" (null for infinite), "zin": nine
+//    [R, X] in ohms (null for infinite), "minima", "maxima" (wavelengths
+//    from the load)}}
+// with kind as model/line_state.h numbers it (1 open, -1 short, 0 R + jX).
+// smith_chart_text(z0, kind, r, x) returns the line's Smith chart as
+// vantorel-report draws it, an SVG document.
+//
+// page_link_line(z0, text) reads a link's load in the one load notation
+// (figures/load_notation.h), z0 the link's whole ohms (0: the questions'
+// default):
+//   {"ok":true,"load":"0+j50","exact":{"kind":0,"r":0,"x":50},"kind":"user",
+//    "r":1,"x":50,"taken":"1+j50","rounded":true}
+//   (load and exact the link's load, kind, r and x the load the questions
+//   take and taken that load written out), or {"ok":false,"error":"..."}.
 //
 // line_animation_json(gamma re, im, frames, font size, stacked, match kind,
 // match distance, section ratio) returns
@@ -25,16 +42,21 @@
 //    "chart":"<svg>...</svg>"}
 // (the chart the Smith chart with the match drawn over it), or
 //   {"ok":false,"error":"..."}.
+#include "dialogue/question_sequence.h"
 #include "figures/line_animation.h"
 #include "figures/load_notation.h"
 #include "figures/match_steps.h"
 #include "figures/number_text.h"
 #include "figures/smith_chart.h"
 #include "figures/text_append.h"
+#include "model/exact_line.h"
 #include "model/line_match.h"
+#include "model/line_state.h"
+#include "model/slotted_line.h"
 
 #include <emscripten.h>
 
+#include <cmath>
 #include <string>
 
 namespace {
@@ -42,6 +64,25 @@ namespace {
 using vantorel::FigureMark;
 
 std::string json;
+
+// A figure, or null where it is infinite.
+void add_figure(const char* name, double value) {
+    if (std::isfinite(value))
+        vantorel::append_format(json, ",\"%s\":%.9g", name, value);
+    else
+        vantorel::append_format(json, ",\"%s\":null", name);
+}
+
+void add_distances(const char* name, const double* values, int count) {
+    vantorel::append_format(json, ",\"%s\":[", name);
+    for (int i = 0; i < count; i++)
+        vantorel::append_format(json, "%s%.9g", i == 0 ? "" : ",", values[i]);
+    json.append("]");
+}
+
+const char* kind_name(std::int16_t kind) {
+    return kind == vantorel::LOAD_OPEN ? "open" : kind == vantorel::LOAD_SHORT ? "short" : "user";
+}
 
 void add_marks(const vantorel::FigureMarks& marks) {
     json.push_back('[');
@@ -199,5 +240,71 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* line_match_json(const char* method, 
         json, smith_chart_svg(exact_line(z0, match.load_kind, match.load.real(), match.load.imag()),
                               chart));
     json.append("}");
+    return json.c_str();
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE const char* line_exact_json(double z0, int kind, double r,
+                                                            double x) {
+    using namespace vantorel;
+    const auto load_kind = static_cast<std::int16_t>(kind);
+    const ExactLine line = exact_line(z0, load_kind, r, x);
+    json = "{\"load\":\"" + format_load(Load{load_kind, r, x}) + "\"";
+    append_format(json, ",\"exact\":{\"gamma\":[%.9g,%.9g]", line.gamma_magnitude,
+                  line.gamma_angle);
+    add_figure("vswr", line.vswr);
+    add_figure("return_loss_db", line.return_loss_db);
+    add_figure("mismatch_loss_db", line.mismatch_loss_db);
+    json.append(",\"zin\":[");
+    for (int k = 0; k < LINE_POSITIONS; k++) {
+        if (k > 0)
+            json.append(",");
+        if (line.zin_infinite[k])
+            json.append("null");
+        else
+            append_format(json, "[%.9g,%.9g]", line.zin[k].real(), line.zin[k].imag());
+    }
+    json.append("]");
+    add_distances("minima", line.voltage_minima, line.minima_count);
+    add_distances("maxima", line.voltage_maxima, line.maxima_count);
+    json.append("}}");
+    return json.c_str();
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE const char* smith_chart_text(double z0, int kind, double r,
+                                                             double x) {
+    using namespace vantorel;
+    json = smith_chart_svg(exact_line(z0, static_cast<std::int16_t>(kind), r, x), SmithOptions{});
+    return json.c_str();
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE const char* page_link_line(int z0, const char* text) {
+    using namespace vantorel;
+    const ParsedLoad parsed = parse_load(text);
+    if (!parsed.ok) {
+        json = "{\"ok\":false,\"error\":\"";
+        for (const char c : parsed.error) {
+            if (c == '"' || c == '\\')
+                json += '\\';
+            json += c;
+        }
+        json += "\"}";
+        return json.c_str();
+    }
+    const double ohms = z0 > 0 ? z0 : static_cast<double>(DEFAULT_OHMS);
+    SlottedLoad exact{};
+    exact.ok = true;
+    exact.load_kind = parsed.load.kind;
+    exact.resistance = parsed.load.resistance;
+    exact.reactance = parsed.load.reactance;
+    const DialogueLoad taken = dialogue_load(ohms, exact);
+    const Load taken_load{taken.load_kind, static_cast<double>(taken.resistance),
+                          static_cast<double>(taken.reactance)};
+    json = "{\"ok\":true,\"load\":\"" + format_load(parsed.load) + "\"";
+    append_format(json, ",\"exact\":{\"kind\":%d,\"r\":%.17g,\"x\":%.17g}", parsed.load.kind,
+                  parsed.load.resistance, parsed.load.reactance);
+    append_format(json, ",\"kind\":\"%s\",\"r\":%d,\"x\":%d", kind_name(taken.load_kind),
+                  taken.resistance, taken.reactance);
+    json += ",\"taken\":\"" + format_load(taken_load) + "\",\"rounded\":";
+    json += taken.rounded ? "true}" : "false}";
     return json.c_str();
 }

@@ -6,7 +6,6 @@
 // timers; this file calls it through the small EM_JS functions below. The
 // page never calls into the program, it only wakes it from a sleep, so
 // nothing re-enters the program while it is paused in a wait.
-#include "apps/web/page_line.h"
 #include "apps/web/panel_data.h"
 #include "platform/console_internal.h"
 #include "platform/host.h"
@@ -370,8 +369,6 @@ void host_tone(unsigned hertz) {
 }
 
 void host_narrate(const Narration& what) {
-    if (what.kind == NARRATE_STAGE)
-        page_line_on_stage(what.stage);
     panel_narrate(what);
 }
 

@@ -62,7 +62,6 @@
   const stillContext = stillCanvas.getContext("2d");
   const movingContext = movingCanvas.getContext("2d");
 
-  let module = null; // the promise of the figures module
   let gamma = null; // [re, im] of the line shown, null when none
   let match = null; // { kind, distance, ratio } of the matched line shown, null when none
   let figure = null; // the module's figure for gamma at the current layout
@@ -80,13 +79,6 @@
   let cssWidth = 0;
   const layers = [];
   const figureListeners = [];
-
-  function loadModule() {
-    if (module === null) {
-      module = page.loadScript("figures.js").then(() => window.vantorelFigures());
-    }
-    return module;
-  }
 
   // The layout for the width the figure is shown at: the text stays at least
   // MIN_TEXT_PX CSS px.
@@ -213,7 +205,7 @@
     const layout = layoutFor(cssWidth);
     let made;
     try {
-      const instance = await loadModule();
+      const instance = await page.figures();
       if (mine !== token || gamma === null) return;
       made = JSON.parse(
         instance.ccall(
@@ -378,7 +370,7 @@
       layers.push(layer);
       redraw();
     },
-    figures: loadModule,
+    figures: page.figures,
     setMatch(wave) {
       const next = wave && wave.kind ? wave : null;
       if (JSON.stringify(next) === JSON.stringify(match)) return;

@@ -10,8 +10,8 @@
 //           "+" in a link is a plus
 //   screen  1 to 4
 //   match, solution  the panel's "Match this line" (match.js), read there
-// The program's module reads the load (page_link_line, apps/web/
-// page_line.h) just before it starts. A load the questions cannot take (R
+// The page's figures module reads the load (page_link_line, apps/web/
+// page_figures.cpp) before the program starts. A load the questions cannot take (R
 // below 1, parts that are not whole ohms) opens the nearest one they take;
 // a notice says so for as long as that line is shown, and the page's exact
 // figures, Smith chart and moving line are for the link's own load.
@@ -26,6 +26,7 @@
 
   const { STAGE, NARRATE } = page;
   const LIMIT = 32767;
+  const DEFAULT_OHMS = 50; // the questions' characteristic impedance
 
   const KEYS = {
     " ": "Space",
@@ -69,14 +70,14 @@
     return { link, problems };
   }
 
-  // The link's load as the program's module reads it: the load the questions
-  // take ({ kind, r, x }) and, when that is not the link's own, what the
-  // notice says; or a problem.
-  function readLoad(link, problems) {
+  // The link's load as the page's figures module reads it: the load the
+  // questions take ({ kind, r, x }) and, when that is not the link's own,
+  // what the notice says; or a problem.
+  async function readLoad(link, problems) {
     let read;
     try {
-      const answer = window.Module.ccall("page_link_line", "string", ["number", "string"], [link.z0 ?? 0, link.loadText]);
-      read = JSON.parse(answer);
+      const figures = await page.figures();
+      read = JSON.parse(figures.ccall("page_link_line", "string", ["number", "string"], [link.z0 ?? 0, link.loadText]));
     } catch (error) {
       problems.push(`its load cannot be read here (${error.message})`);
       return;
@@ -88,6 +89,7 @@
     link.load = { kind: read.kind, r: read.r, x: read.x };
     link.exact = read.load;
     if (read.rounded) {
+      page.setLinkLine(link.z0 ?? DEFAULT_OHMS, read.exact, link.load);
       const shown = read.kind === "open" ? "an open circuit" : read.kind === "short" ? "a short circuit" : `${read.taken} ohms`;
       link.note =
         `This link's load is ${read.load} ohms: the program's screens show ${shown}, the nearest load its questions take. ` +
@@ -168,8 +170,8 @@
     page.fit();
   }
 
-  function begin(link, problems) {
-    if (link.loadText !== null && problems.length === 0) readLoad(link, problems);
+  async function begin(link, problems) {
+    if (link.loadText !== null && problems.length === 0) await readLoad(link, problems);
     if (problems.length > 0) {
       showNotice(`This link cannot be followed: ${problems.join("; ")}. Vantorel starts as usual.`);
       return;

@@ -317,14 +317,21 @@
 
   const startListeners = [];
 
+  // The program starts once every part that asked to see it first is done
+  // (their promises settled).
   function start() {
-    for (const listener of startListeners) {
+    const ready = startListeners.map((listener) => {
       try {
-        listener();
+        return Promise.resolve(listener()).catch((error) => console.error(error));
       } catch (error) {
         console.error(error);
+        return null;
       }
-    }
+    });
+    Promise.all(ready).then(run);
+  }
+
+  function run() {
     setState("running");
     say("");
     let result;
@@ -369,10 +376,20 @@
     },
     // Set by view.js: sizes the canvas to its room again.
     fit() {},
-    // fn() once the program's module is there, just before it starts: the
-    // one moment the page may call into it (Module.ccall).
+    // fn() once the program's module is there, just before it starts; the
+    // program waits for the promise fn may return.
     beforeStart(fn) {
       startListeners.push(fn);
+    },
+    // The page's figures module, loaded when first asked for: a promise of
+    // its instance (apps/web/page_figures.cpp).
+    figures,
+    // A link's line: the link's z0 and exact load ({ kind, r, x } as
+    // figures.js reads it) and the load the questions take for it ({ kind,
+    // r, x }). From the first result screen of a pass on that line to the
+    // questions of the next, the exact figures are the link's load's.
+    setLinkLine(z0, exact, taken) {
+      linkLine = { z0, exact, taken, shown: false, holds: false };
     },
     // fn(x, y, w, h) after each rectangle of the picture is put on the canvas.
     onPut(fn) {
@@ -388,6 +405,77 @@
     lastStage: null,
   };
   window.vantorelPage = page;
+
+  // ---- The line's figures ----
+
+  // The program hands over its own tables at a result screen. The load as the
+  // notation writes it, the exact figures and, at the first result screen of
+  // a pass, the Smith chart come from the page's figures module (figures.js),
+  // loaded then: for the link's own load while a link's line holds (the
+  // program shows the nearest load its questions take), for the program's
+  // line otherwise. Narrations reach the page's parts in order, each once it
+  // is complete.
+  const KIND = { open: 1, short: -1, user: 0 };
+  let figuresModule = null;
+  let linkLine = null; // { z0, exact: { kind, r, x }, taken: { kind, r, x }, shown, holds }
+  let chartPending = false;
+  let told = Promise.resolve();
+
+  function figures() {
+    if (figuresModule === null) figuresModule = loadScript("figures.js").then(() => window.vantorelFigures());
+    return figuresModule;
+  }
+
+  // Whether the program's line is the link's z0 and the load taken for it.
+  function showsLinkLine(analysis) {
+    const { taken } = linkLine;
+    if (analysis.z0 !== linkLine.z0 || analysis.line.kind !== taken.kind) return false;
+    return taken.kind !== "user" || (Math.trunc(analysis.line.r) === taken.r && Math.trunc(analysis.line.x) === taken.x);
+  }
+
+  async function complete(narration) {
+    if (narration.kind !== page.NARRATE.STAGE) return narration;
+    const { stage, analysis } = narration;
+    if (linkLine !== null && stage === page.STAGE.QUESTIONS && linkLine.shown) {
+      linkLine = null;
+    } else if (linkLine !== null && stage === page.STAGE.RESULT && !linkLine.shown) {
+      linkLine.shown = true;
+      linkLine.holds = showsLinkLine(analysis);
+    }
+    if (stage === page.STAGE.STAND_BY) chartPending = true;
+    if (!analysis) return narration;
+    const module = await figures();
+    const line = linkLine?.holds
+      ? [linkLine.z0, linkLine.exact.kind, linkLine.exact.r, linkLine.exact.x]
+      : [analysis.z0, KIND[analysis.line.kind], analysis.line.r, analysis.line.x];
+    const types = ["number", "number", "number", "number"];
+    const made = JSON.parse(module.ccall("line_exact_json", "string", types, line));
+    analysis.load = made.load;
+    analysis.exact = made.exact;
+    if (chartPending) {
+      chartPending = false;
+      narration.chart = module.ccall("smith_chart_text", "string", types, line);
+    }
+    return narration;
+  }
+
+  function tell(narration) {
+    if (narration.kind === page.NARRATE.STAGE) {
+      page.lastStage = narration;
+      if (narration.stage === page.STAGE.RESULT) {
+        loadScript("animation.js")
+          .then(() => loadScript("match.js"))
+          .catch(reportLoad);
+      }
+    }
+    for (const listener of narrationListeners) {
+      try {
+        listener(narration);
+      } catch (error) {
+        console.error(error);
+      }
+    }
+  }
 
   // ---- Parts loaded when first used ----
 
@@ -461,21 +549,13 @@
     vantorelTone: tone,
     vantorelBeep: beep,
     vantorelNarrate(narration) {
-      if (narration.kind === page.NARRATE.STAGE) {
-        page.lastStage = narration;
-        if (narration.stage === page.STAGE.RESULT) {
-          loadScript("animation.js")
-            .then(() => loadScript("match.js"))
-            .catch(reportLoad);
-        }
-      }
-      for (const listener of narrationListeners) {
-        try {
-          listener(narration);
-        } catch (error) {
-          console.error(error);
-        }
-      }
+      told = told
+        .then(() => complete(narration))
+        .catch((error) => {
+          console.error("The line's figures cannot be worked out:", error);
+          return narration;
+        })
+        .then(tell);
     },
   };
 

@@ -38,7 +38,7 @@ const FRAMES = path.resolve(
 );
 
 // The first load up to the title frame, gzip-compressed.
-const FIRST_LOAD_BUDGET_BYTES = 80 * 1000;
+const FIRST_LOAD_BUDGET_BYTES = 60 * 1000;
 // The title may take this many times what a page that only loads the
 // program's module takes to paint its canvas, each the least of TITLE_LOADS.
 const TITLE_RATIO = 5;
