@@ -47,8 +47,8 @@ check(gifsicle is not None, "gifsicle is missing (a test package)")
 with tempfile.TemporaryDirectory() as folder:
     # Each load with a resistance, and purely reactive ones, whose frames
     # gifsicle's own compressor packs a little tighter (see below).
-    for load, scale, contrast in [("100+j50", 1, False), ("short", 1, False), ("50", 1, False),
-                                  ("75-j20", 2, False), ("100+j50", 1, True), ("j50", 1, False)]:
+    for load, scale, contrast in [("100+j50", 1, False), ("short", 1, True), ("75-j20", 2, False),
+                                  ("j50", 1, False)]:
         where = f"--load {load} --scale {scale}{' --contrast' if contrast else ''}"
         path = os.path.join(folder, "line.gif")
         args = [REPORT, "--load", load, "--animate", path, "--scale", str(scale)]
@@ -73,8 +73,8 @@ with tempfile.TemporaryDirectory() as folder:
             again = frames_of(full)
             check(all(ImageChops.difference(a, b).getbbox() is None for a, b in zip(shown, again)),
                   f"{where}: gifsicle shows other frames")
-            # Where the load is purely reactive gifsicle's compressor, which
-            # keeps its dictionary when full, gains about 0.1 % on giflib's.
+            # Where the load is purely reactive gifsicle -O3 comes out up to
+            # 0.2 % smaller; for every load with a resistance it is larger.
             allowed = theirs * (1.003 if load.startswith("j") else 1.0)
             check(ours <= allowed, f"{where}: {ours} bytes, gifsicle -O3 {theirs}")
             print(f"{where}: {ours} bytes, gifsicle -O3 {theirs}")

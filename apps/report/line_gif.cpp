@@ -202,35 +202,45 @@ class LzwCoder {
     // When full: start again at once (RESTART) or keep the table (KEEP).
     enum class Full { RESTART, KEEP };
 
-    LzwCoder(int bits, Full full) : bits_(bits), full_(full) {}
-
-    std::string code(const std::vector<std::uint8_t>& pixels) {
-        const int clear = 1 << bits_;
-        strings_.assign(static_cast<std::size_t>(MAX_CODES) << bits_, -1);
+    LzwCoder(int bits, std::uint8_t first)
+        : bits_(bits), strings_(static_cast<std::size_t>(MAX_CODES) << bits, -1) {
         start_table();
-        put(clear);
-        int current = pixels.empty() ? -1 : pixels[0];
-        for (std::size_t i = 1; i < pixels.size(); ++i) {
+        put(1 << bits_);
+        current_ = first;
+    }
+
+    // Codes pixels from `from` on; with stop_when_full, only until the
+    // dictionary fills, returning where it did. The two ways part only
+    // there, so a copy of the coder then carries on the other way.
+    std::size_t code(const std::vector<std::uint8_t>& pixels, std::size_t from, Full full,
+                     bool stop_when_full) {
+        for (std::size_t i = from; i < pixels.size(); ++i) {
             const int pixel = pixels[i];
-            int& longer = strings_[(static_cast<std::size_t>(current) << bits_) | pixel];
+            std::int16_t& longer = strings_[(static_cast<std::size_t>(current_) << bits_) | pixel];
             if (longer >= 0) {
-                current = longer;
+                current_ = longer;
                 continue;
             }
-            put(current);
+            if (next_ >= MAX_CODES - 1 && stop_when_full) {
+                return i;
+            }
+            put(current_);
             if (next_ < MAX_CODES - 1) {
-                longer = next_++;
-            } else if (full_ == Full::RESTART) {
-                put(clear);
+                longer = static_cast<std::int16_t>(next_++);
+            } else if (full == Full::RESTART) {
+                put(1 << bits_);
                 std::fill(strings_.begin(), strings_.end(), -1);
                 start_table();
             }
-            current = pixel;
+            current_ = pixel;
         }
-        if (current >= 0) {
-            put(current);
-        }
-        put(clear + 1); // the end of the image
+        return pixels.size();
+    }
+
+    // The last string, the end of the image, and the codes as bytes.
+    std::string finish() {
+        put(current_);
+        put((1 << bits_) + 1);
         if (filled_ > 0) {
             out_.push_back(static_cast<char>(buffer_ & 0xff));
         }
@@ -260,9 +270,9 @@ class LzwCoder {
         }
     }
 
-    const int bits_;
-    const Full full_;
-    std::vector<int> strings_; // a string's code and a pixel to the longer string's code
+    int bits_;
+    std::vector<std::int16_t> strings_; // a string's code and a pixel to the longer string's
+    int current_ = 0;                   // the string matched so far
     int next_ = 0;
     int width_ = 0;
     std::uint32_t buffer_ = 0;
@@ -272,15 +282,17 @@ class LzwCoder {
 
 // An image's compressed data, the smaller of the two ways.
 std::string compressed(const std::vector<std::uint8_t>& pixels) {
-    const int bits = code_bits(pixels);
-    std::string best;
-    for (const LzwCoder::Full full : {LzwCoder::Full::RESTART, LzwCoder::Full::KEEP}) {
-        std::string data = LzwCoder(bits, full).code(pixels);
-        if (best.empty() || data.size() < best.size()) {
-            best = std::move(data);
-        }
+    LzwCoder restart(code_bits(pixels), pixels.empty() ? 0 : pixels[0]);
+    const std::size_t full = restart.code(pixels, 1, LzwCoder::Full::RESTART, true);
+    if (full == pixels.size()) {
+        return restart.finish();
     }
-    return best;
+    LzwCoder keep = restart;
+    restart.code(pixels, full, LzwCoder::Full::RESTART, false);
+    keep.code(pixels, full, LzwCoder::Full::KEEP, false);
+    std::string restarted = restart.finish();
+    std::string kept = keep.finish();
+    return kept.size() < restarted.size() ? kept : restarted;
 }
 
 // One image of the file: its control block (delay, transparency) and its
@@ -309,7 +321,7 @@ bool put_image(GifFileType* file, const Area& area, const std::string& data, int
 }
 
 // The gaps that span_pixels bridges, one form each.
-constexpr int SPAN_GAPS[] = {4, 8, 16, 24, 32, 64};
+constexpr int SPAN_GAPS[] = {8, 16, 32};
 constexpr int FORMS = 3 + static_cast<int>(std::size(SPAN_GAPS));
 
 } // namespace
