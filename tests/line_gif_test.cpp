@@ -259,36 +259,40 @@ TEST(LineGifTest, EveryLabelStandsOutFromTheBackground) {
     marks.insert(marks.end(), moving.begin(), moving.end());
     for (const bool projector : {false, true}) {
         SCOPED_TRACE(projector);
+        std::uint8_t colours[LINE_GIF_COLOURS][3];
+        line_gif_colours(projector, colours);
+        // The colours a GIF holds are these: every one of them in its table.
+        std::vector<std::vector<std::uint8_t>> frames(1);
+        for (int n = 0; n < LINE_GIF_COLOURS; ++n) {
+            frames[0].push_back(static_cast<std::uint8_t>(n));
+        }
         std::string gif;
         std::string error;
-        ASSERT_TRUE(line_animation_gif(gamma, 1, &gif, &error, {}, projector)) << error;
+        ASSERT_TRUE(encode_gif(frames, LINE_GIF_COLOURS, 1, 4, &gif, &error, colours)) << error;
         Decoded decoded(gif);
         ASSERT_TRUE(decoded.ok);
-        const ColorMapObject* table = decoded.file->SColorMap;
-        const auto colour_of = [&](int number, std::uint8_t rgb[3]) {
+        for (int n = 0; n < LINE_GIF_COLOURS; ++n) {
+            const GifColorType& c =
+                decoded.file->SColorMap->Colors[decoded.file->SavedImages[0].RasterBits[n]];
+            EXPECT_EQ((std::vector<int>{c.Red, c.Green, c.Blue}),
+                      (std::vector<int>{colours[n][0], colours[n][1], colours[n][2]}));
+            std::uint8_t expected[3];
             if (projector) {
-                projector_rgb(STARTUP_PALETTE[number], rgb);
+                projector_rgb(STARTUP_PALETTE[n], expected);
             } else {
-                palette_rgb(STARTUP_PALETTE[number], rgb);
+                palette_rgb(STARTUP_PALETTE[n], expected);
             }
-            bool carried = false;
-            for (int i = 0; i < table->ColorCount; ++i) {
-                const GifColorType& c = table->Colors[i];
-                carried = carried || (c.Red == rgb[0] && c.Green == rgb[1] && c.Blue == rgb[2]);
-            }
-            EXPECT_TRUE(carried) << "colour " << number << " is not in the GIF's table";
-        };
-        std::uint8_t background[3];
-        colour_of(line_animation_background_colour(), background);
+            EXPECT_EQ(std::vector<int>(colours[n], colours[n] + 3),
+                      std::vector<int>(expected, expected + 3));
+        }
+        const std::uint8_t* background = colours[line_animation_background_colour()];
         int labels = 0;
         for (const FigureMark& mark : marks) {
             if (mark.kind != FigureMark::Kind::TEXT) {
                 continue;
             }
             ++labels;
-            std::uint8_t rgb[3];
-            colour_of(mark.colour, rgb);
-            EXPECT_GE(contrast(rgb, background), 4.5) << "\"" << mark.text << "\"";
+            EXPECT_GE(contrast(colours[mark.colour], background), 4.5) << "\"" << mark.text << "\"";
         }
         EXPECT_GT(labels, 10);
     }

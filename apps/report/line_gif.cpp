@@ -58,6 +58,10 @@ bool raster_frame(const std::string& svg, int width, int height, int scale,
 
 } // namespace
 
+void line_gif_colours(bool contrast, std::uint8_t rgb[LINE_GIF_COLOURS][3]) {
+    entry_rgb(STARTUP_PALETTE, contrast, rgb);
+}
+
 std::uint8_t nearest_colour_number(const std::uint8_t rgb[3]) {
     int best = 0;
     int best_distance = INT_MAX;
@@ -471,10 +475,10 @@ bool line_animation_gif(std::complex<double> gamma, int scale, std::string* gif,
             return false;
         }
     }
-    std::uint8_t projector[LINE_GIF_COLOURS][3];
-    entry_rgb(STARTUP_PALETTE, true, projector);
+    std::uint8_t colours[LINE_GIF_COLOURS][3];
+    line_gif_colours(contrast, colours);
     return encode_gif(frames, width * scale, height * scale, LINE_GIF_DELAY_CS, gif, error,
-                      contrast ? projector : nullptr);
+                      colours);
 }
 
 bool write_line_gif(const std::string& path, std::complex<double> gamma, int scale,

@@ -15,6 +15,10 @@ constexpr int LINE_GIF_FRAMES = 48;  // frames in one period
 constexpr int LINE_GIF_DELAY_CS = 4; // hundredths of a second each: 1.92 s a period
 constexpr int LINE_GIF_COLOURS = 16;
 
+// The RGB of the 16 colour numbers in the GIF: the start-up colours, or with
+// contrast the projector palette's.
+void line_gif_colours(bool contrast, std::uint8_t rgb[LINE_GIF_COLOURS][3]);
+
 // The colour number (0 to 15) whose start-up colour lies nearest an RGB colour.
 std::uint8_t nearest_colour_number(const std::uint8_t rgb[3]);
 
