@@ -122,6 +122,18 @@ void set_phasor(std::complex<double> part, std::complex<double> whole, double be
 
 } // namespace
 
+double line_distance_at_gamma_angle(const ExactLine& line, double degrees) {
+    if (line.gamma_magnitude == 0.0 || !std::isfinite(degrees)) {
+        return 0.0;
+    }
+    // Gamma turns back 720 degrees a wavelength.
+    double d = std::fmod(line.gamma_angle - degrees, 360.0) / 720.0;
+    if (d < 0.0) {
+        d += 0.5;
+    }
+    return d >= 0.5 ? 0.0 : d;
+}
+
 bool valid_line_distance(double wavelengths_from_load) {
     return std::isfinite(wavelengths_from_load) && wavelengths_from_load >= 0.0;
 }

@@ -46,6 +46,11 @@ struct LinePoint {
 // Gamma are exactly those of ExactLine's positions.
 LinePoint line_point(const ExactLine& line, double wavelengths_from_load);
 
+// Where, within the first half wavelength from the load ([0, 0.5)), Gamma
+// has the angle `degrees`: the point of the constant-VSWR circle at that
+// angle. A matched line's Gamma is 0 everywhere: 0.
+double line_distance_at_gamma_angle(const ExactLine& line, double degrees);
+
 // True for a distance line_point takes: finite and not negative.
 bool valid_line_distance(double wavelengths_from_load);
 

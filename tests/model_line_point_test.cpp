@@ -238,6 +238,22 @@ TEST(LinePoint, MatchedLineIsFlat) {
     }
 }
 
+TEST(LinePoint, DistanceAtAGammaAngleIsWhereTheCircleMeetsIt) {
+    for (const Load& load : LOADS) {
+        const ExactLine line = exact_line(load.z0, load.kind, load.r, load.x);
+        for (const double d : {0.0, 0.01, 0.125, 0.2, 0.3, 0.4999, 0.7, 1.0}) {
+            const double found =
+                line_distance_at_gamma_angle(line, line_point(line, d).gamma_angle);
+            ASSERT_TRUE(found >= 0.0 && found < 0.5) << found;
+            if (line.gamma_magnitude == 0.0) {
+                EXPECT_EQ(found, 0.0);
+            } else {
+                EXPECT_NEAR(std::remainder(found - d, 0.5), 0.0, 1e-12) << load.r << " " << d;
+            }
+        }
+    }
+}
+
 TEST(LinePoint, TakesOnlyFiniteDistancesFromTheLoad) {
     const double inf = std::numeric_limits<double>::infinity();
     for (const double d : {-0.0, 0.0, 1e-300, 0.5, 1e300}) {

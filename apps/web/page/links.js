@@ -10,6 +10,7 @@
 //           "+" in a link is a plus
 //   screen  1 to 4
 //   match, solution  the panel's "Match this line" (match.js), read there
+//   at      the probe's place, 0 to 1 wavelength from the load (0.3, .25)
 // The page's figures module reads the load (page_link_line, apps/web/
 // page_figures.cpp) before the program starts. A load the questions cannot take (R
 // below 1, parts that are not whole ohms) opens the nearest one they take;
@@ -50,7 +51,7 @@
   function parse(search) {
     // A link's "+" is a plus, not an encoded space.
     const params = new URLSearchParams(search.replace(/\+/g, "%2B"));
-    const link = { z0: null, load: null, loadText: null, screen: 1, used: false };
+    const link = { z0: null, load: null, loadText: null, screen: 1, at: null, used: false };
     const problems = [];
     for (const [name, raw] of params) {
       const value = raw.trim();
@@ -59,6 +60,9 @@
         if (link.z0 === null) problems.push(`z0 “${raw}” is not a whole number of ohms from 1 to ${LIMIT}`);
       } else if (name === "load") {
         link.loadText = raw; // read by the program's module, before it starts
+      } else if (name === "at") {
+        link.at = /^(\d+\.?\d*|\.\d+)$/.test(value) && Number(value) <= 1 ? Number(value) : null;
+        if (link.at === null) problems.push(`at “${raw}” is not a distance from 0 to 1 wavelength from the load`);
       } else if (name === "screen") {
         link.screen = whole(value, 1, 4);
         if (link.screen === null) problems.push(`screen “${raw}” is not 1, 2, 3 or 4`);
@@ -139,13 +143,15 @@
     });
   }
 
-  function linkFor(analysis, screen) {
+  // at: the probe's place, written when it is off the load.
+  function linkFor(analysis, screen, at = 0) {
     const url = new URL(window.location.href);
     url.search = "";
     url.hash = "";
     const params = new URLSearchParams({ z0: String(analysis.z0), load: analysis.load });
     if (screen > 1) params.set("screen", String(screen));
     for (const [name, value] of window.vantorelMatch?.params() ?? []) params.set(name, value);
+    if (at > 0) params.set("at", String(at));
     url.search = params.toString();
     return url.href;
   }
@@ -154,7 +160,7 @@
     page.refocus(event);
     const { analysis, screen } = window.vantorelPanel.current();
     if (analysis === null) return;
-    const href = linkFor(analysis, screen || 1);
+    const href = linkFor(analysis, screen || 1, window.vantorelProbe?.value() ?? 0);
     try {
       await navigator.clipboard.writeText(href);
       linkStatus.textContent = "Link copied: " + href;
@@ -204,5 +210,5 @@
     copyButton.disabled = window.vantorelPanel.current().analysis === null;
   });
 
-  window.vantorelLinks = { linkFor };
+  window.vantorelLinks = { linkFor, at: problems.length > 0 ? null : link.at };
 })();

@@ -118,7 +118,7 @@
   // Keys typed into the page's own controls are theirs, not the program's.
   function onControl(event) {
     const target = event.target;
-    return target instanceof Element && target !== canvas && target.closest("button, input, select, textarea, a, [contenteditable]") !== null;
+    return target instanceof Element && target !== canvas && target.closest("button, input, select, textarea, a, [contenteditable], [role=slider]") !== null;
   }
 
   // Keys the program acts on must not also scroll, move the focus or go back
@@ -237,10 +237,11 @@
     }
   }
 
-  // A beep of its own length beside the program's tone: the audio clock ends
-  // it, so the program never waits for it.
-  function beep(hertz, ms) {
-    if (hertz <= 0 || page.muted || audio === null) return;
+  // A sound beside the program's tone, on the context once it runs:
+  // play(audio, done) starts it and calls done when it has ended, so that the
+  // context can sleep again. Nothing while muted or before the first key or tap.
+  function sound(play) {
+    if (page.muted || audio === null) return false;
     beeping++;
     const done = () => {
       beeping--;
@@ -249,17 +250,7 @@
     try {
       whenRunning(() => {
         try {
-          const node = audio.createOscillator();
-          node.type = "square";
-          node.frequency.value = hertz;
-          node.connect(gain);
-          node.onended = () => {
-            node.disconnect();
-            done();
-          };
-          const when = soonest();
-          node.start(when);
-          node.stop(when + ms / 1000);
+          play(audio, done);
         } catch (error) {
           done();
         }
@@ -267,6 +258,26 @@
     } catch (error) {
       done();
     }
+    return true;
+  }
+
+  // A beep of its own length: the audio clock ends it, so the program never
+  // waits for it.
+  function beep(hertz, ms) {
+    if (hertz <= 0) return;
+    sound((context, done) => {
+      const node = context.createOscillator();
+      node.type = "square";
+      node.frequency.value = hertz;
+      node.connect(gain);
+      node.onended = () => {
+        node.disconnect();
+        done();
+      };
+      const when = soonest();
+      node.start(when);
+      node.stop(when + ms / 1000);
+    });
   }
 
   // ---- The program's end ----
@@ -349,12 +360,30 @@
   const narrationListeners = [];
   const putListeners = [];
   const endListeners = [];
+  const muteListeners = [];
+  let muted = false;
   const page = {
     canvas,
     // The values of a narration's stage and kind (platform/narration.h, platform/host.h).
     STAGE: { TITLE: 1, QUESTIONS: 2, STAND_BY: 3, RESULT: 4, CLOSING: 5 },
     NARRATE: { STAGE: 1, LINE: 2, TYPED: 3 },
-    muted: false, // no tone starts while true
+    // No tone starts while true; fn(muted) of onMute hears each change.
+    get muted() {
+      return muted;
+    },
+    set muted(on) {
+      muted = on;
+      for (const listener of muteListeners) listener(on);
+    },
+    onMute(fn) {
+      muteListeners.push(fn);
+    },
+    // Another part's sound on the page's audio context, asked for by a key or
+    // a tap: as sound() above. Returns whether it was asked for.
+    playSound(play) {
+      unlockAudio();
+      return sound(play);
+    },
     queueKey,
     // fn(entry) for every key the student presses, before the program gets it.
     onKey(fn) {
@@ -464,7 +493,7 @@
       page.lastStage = narration;
       if (narration.stage === page.STAGE.RESULT) {
         loadScript("animation.js")
-          .then(() => loadScript("match.js"))
+          .then(() => Promise.all([loadScript("match.js"), loadScript("probe.js")]))
           .catch(reportLoad);
       }
     }
@@ -480,10 +509,11 @@
   // ---- Parts loaded when first used ----
 
   // The line in motion (animation.js), and after it "Match this line"
-  // (match.js), which draws on it, come with the first result screen and
-  // the "I measured..." form's script (measured.js) with the first touch of
-  // the form; each starts from page.lastStage, the stage the program is in. A
-  // form sent before its script is in is sent again once it is.
+  // (match.js) and the probe (probe.js), which draw on it, come with the first
+  // result screen and the "I measured..." form's script (measured.js) with the
+  // first touch of the form; each starts from page.lastStage, the stage the
+  // program is in. A form sent before its script is in is sent again once it
+  // is.
   function reportLoad(error) {
     console.warn("Part of the page did not load:", error.message);
   }

@@ -208,7 +208,11 @@
           : `the nine positions on the circle of VSWR ${x.vswr.toFixed(2)} around the centre`) +
         ", an eighth of a wavelength apart, a quarter turn of the chart each.",
     });
-    figure.appendChild(image);
+    // The frame holds the image and what others draw over it in the chart's
+    // units (the probe's point).
+    const frame = element("div", undefined, { class: "chart-frame" });
+    frame.appendChild(image);
+    figure.appendChild(frame);
     figure.appendChild(element("figcaption", "Smith chart of the line: the load and the nine positions"));
     chartBox.replaceChildren(figure);
   }
