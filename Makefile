@@ -21,7 +21,7 @@ TEST_REPEAT_CTEST ?= ^(e2e_window|e2e_window_options)$$
 TEST_REPEAT_FILES ?=
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: lint all deps package-deps test-deps build run-build run package test-package screenshots test test-fast test-sanitize fuzz bench bench-idle install uninstall clean web-deps web serve test-web web-test-tools test-repeat
+.PHONY: lint all deps package-deps test-deps build run-build run package test-package screenshots test test-fast test-sanitize fuzz bench bench-idle bench-extras install uninstall clean web-deps web serve test-web web-test-tools test-repeat
 
 all: build
 
@@ -92,6 +92,13 @@ bench: test-deps
 # pages in headless Chromium, the window against an idle reference program
 # under Xvfb (bench/idle/idle.mjs). Prints figures; passes or fails nothing.
 # BENCH_IDLE_ARGS="--seconds 2 --windows 1" makes a quick look.
+# The page's first load up to the title and what the line in motion costs,
+# each beside its reference, in one run (bench/idle/idle.mjs --only extras).
+bench-extras: web
+	./scripts/install-deps.sh bench
+	cd apps/web/page && npm ci --no-audit --no-fund
+	node bench/idle/idle.mjs --only extras --site $(WEB_BUILD)/site $(BENCH_IDLE_ARGS)
+
 bench-idle: build web
 	./scripts/install-deps.sh bench
 	cd apps/web/page && npm ci --no-audit --no-fund

@@ -4,7 +4,13 @@
 // waits for a key (title, question wheel, page prompt, closing screen).
 //
 //   node bench/idle/idle.mjs --site DIR --program BINARY [--seconds 10]
-//        [--windows 3] [--only page|window] [--reference "dosbox"]
+//        [--windows 3] [--only page|window|extras] [--reference "dosbox"]
+//
+// --only extras measures instead the page's first load up to the title
+// frame (gzip-compressed, against its 60 KB limit) and what the line in
+// motion costs playing, paused, hidden and scrolled out of view, beside a
+// canvas of its size drawn at every animation frame and an empty page
+// (make bench-extras).
 //
 // Each figure is the share of one core, min / median of the windows. Counts
 // per second come from the page itself (timer and frame callbacks, canvas
@@ -17,6 +23,7 @@ import { createRequire } from "node:module";
 import os from "node:os";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
+import { gzipSync } from "node:zlib";
 
 import { startServer } from "../../apps/web/page/test/static-server.mjs";
 
@@ -566,6 +573,155 @@ async function runWindow(program, reference) {
   console.log("");
 }
 
+// ---- The page's extras: its weight and the line in motion ----
+
+// Everything fetched over HTTP up to the title frame, each file
+// gzip-compressed as a server would send it.
+async function firstLoad(url, site) {
+  const browser = await launchBrowser();
+  try {
+    const context = await browser.newContext({ viewport: VIEWPORT });
+    const fetched = [];
+    let shown = false;
+    context.on("requestfinished", (request) => {
+      if (!shown) fetched.push(new URL(request.url()).pathname.slice(1) || "index.html");
+    });
+    const page = await context.newPage();
+    await page.goto(url);
+    await waitForGreyTitle(page);
+    shown = true;
+    return fetched.map((file) => [file, gzipSync(readFileSync(path.join(site, file)), { level: 9 }).length]);
+  } finally {
+    await browser.close();
+  }
+}
+
+// Lets the benchmark hide the page as a browser hides a tab: document.hidden
+// and a visibilitychange event.
+function installHidden() {
+  let hidden = false;
+  Object.defineProperty(document, "hidden", { get: () => hidden, configurable: true });
+  Object.defineProperty(document, "visibilityState", { get: () => (hidden ? "hidden" : "visible"), configurable: true });
+  window.__setHidden = (on) => {
+    hidden = on;
+    document.dispatchEvent(new Event("visibilitychange"));
+  };
+}
+
+// The page prompt of a line, its figure in view playing, paused, hidden and
+// scrolled out of view while it would play.
+async function measureLine(url) {
+  const browser = await launchBrowser();
+  const states = {};
+  try {
+    const page = await browser.newPage({ viewport: VIEWPORT });
+    await page.addInitScript(installCounters);
+    await page.addInitScript(installHidden);
+    await page.goto(`${url}?z0=50&load=100+j50`);
+    await page.waitForFunction(() => window.vantorelAnimation?.state().frame >= 0, null, { timeout: 20000 });
+    const state = () => page.evaluate(() => window.vantorelAnimation.state());
+    await page.evaluate(() => document.getElementById("animation-figure").scrollIntoView({ block: "center" }));
+    await sleep(2000);
+    states.playing = { ...(await pageWindows(page)), state: await state() };
+    await page.click("#animation-play");
+    await sleep(1000);
+    states.paused = { ...(await pageWindows(page)), state: await state() };
+    // The reference in place: the same page, the line paused, and its moving
+    // canvas drawn again at every animation frame with the marks shown.
+    await page.evaluate(() => {
+      const canvas = document.getElementById("animation-canvas");
+      const context = canvas.getContext("2d");
+      // The frame shown, moved by half a unit every other frame.
+      const { width, frame } = window.vantorelAnimation.marks();
+      let n = 0;
+      window.__reference = true;
+      const draw = () => {
+        if (!window.__reference) return;
+        context.setTransform(1, 0, 0, 1, 0, 0);
+        context.clearRect(0, 0, canvas.width, canvas.height);
+        const scale = canvas.width / width;
+        context.setTransform(scale, 0, 0, scale, (n++ % 2) * 0.5 * scale, 0);
+        for (const mark of frame) {
+          context.beginPath();
+          context.moveTo(mark.p[0], mark.p[1]);
+          for (let i = 2; i < mark.p.length; i += 2) context.lineTo(mark.p[i], mark.p[i + 1]);
+          context.strokeStyle = mark.c;
+          context.lineWidth = mark.w;
+          context.stroke();
+        }
+        requestAnimationFrame(draw);
+      };
+      requestAnimationFrame(draw);
+    });
+    await sleep(1000);
+    states.inPlace = await pageWindows(page);
+    await page.evaluate(() => (window.__reference = false));
+    await page.click("#animation-play");
+    await page.evaluate(() => window.__setHidden(true));
+    await sleep(1000);
+    states.hidden = { ...(await pageWindows(page)), state: await state() };
+    await page.evaluate(() => window.__setHidden(false));
+    await page.evaluate(() => {
+      document.body.style.paddingBottom = "3000px";
+      window.scrollTo(0, document.body.scrollHeight);
+    });
+    await sleep(1000);
+    states.away = { ...(await pageWindows(page)), state: await state() };
+  } finally {
+    await browser.close();
+  }
+  return states;
+}
+
+async function runExtras(site) {
+  const server = await startServer(site);
+  const references = await startServer(path.join(HERE, "pages"));
+  try {
+    const files = await firstLoad(server.url, site);
+    const total = files.reduce((sum, [, size]) => sum + size, 0);
+    const module = files.filter(([file]) => /^vantorel\.(js|wasm)$/.test(file)).reduce((sum, [, size]) => sum + size, 0);
+    console.log("The page's first load over HTTP up to the title frame, each file gzip-compressed (level 9):");
+    table(["file", "bytes"], [...files, ["total", total], ["of which the program (vantorel.js, .wasm)", module]]);
+    console.log(`Against the limit of 60 KB: ${fmt(total / 1000, 1)} KB (${fmt((100 * total) / 60000, 0)} %)\n`);
+
+    const refs = {};
+    for (const name of ["line-frame", "frame", "empty"]) refs[name] = await measureReference(`${references.url}${name}.html`);
+    const states = await measureLine(server.url);
+    const medianOf = (r) => minMedian(r.results.map((x) => x.page)).median;
+    const lineFrame = medianOf(refs["line-frame"]);
+    const empty = medianOf(refs.empty);
+    const rows = [
+      ["reference: the figure's canvas drawn every animation frame", refs["line-frame"], ""],
+      ["reference: a few pixels each animation frame", refs.frame, ""],
+      ["reference: an empty page", refs.empty, ""],
+      ["reference in place: the page, line paused, its canvas drawn every frame", states.inPlace, ""],
+      ["line playing, in view", states.playing, "x line-frame ref; x in-place ref (target <= 1)"],
+      ["line paused", states.paused, "above empty (target <= 0.5)"],
+      ["line playing, page hidden", states.hidden, "above empty (target <= 0.5)"],
+      ["line playing, scrolled out of view", states.away, "above empty (target <= 0.5)"],
+    ].map(([label, r, target]) => {
+      const value = medianOf(r);
+      const inPlace = medianOf(states.inPlace);
+      const against =
+        target === "" ? ""
+        : target.startsWith("x") ? `${fmt(value / lineFrame, 2)} x line-frame ref; ${fmt(value / inPlace, 2)} x in-place ref (target <= 1)`
+        : `${fmt(value - empty, 2)} ${target}`;
+      const shown = r.state ? `${r.state.moving ? "moving" : "still"}, in view ${r.state.inView}` : "";
+      return [label, pair(r.results.map((x) => x.page)), against, pair(r.results.map((x) => x.wakes), 0), shown];
+    });
+    console.log(`The line in motion at ${VIEWPORT.width} x ${VIEWPORT.height} (the program at its page prompt): renderer + GPU,`);
+    console.log(`% of one core, min / median of ${WINDOWS} x ${SECONDS} s; wake-ups are timer and frame callbacks a second`);
+    table(["state", "renderer + GPU", "against", "wakes/s", "figure"], rows);
+  } finally {
+    await server.close();
+    await references.close();
+  }
+}
+
+if (options.only === "extras") {
+  if (!options.site) throw new Error("--site DIR is needed for the page");
+  await runExtras(path.resolve(options.site));
+}
 if (!options.only || options.only === "page") {
   if (!options.site) throw new Error("--site DIR is needed for the page");
   await runPage(path.resolve(options.site));
