@@ -4,6 +4,7 @@
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "platform/narration.h"
+#include "platform/palette.h"
 
 #include <cstdint>
 
@@ -15,7 +16,7 @@ constexpr std::int16_t FIELD_SIZE = 10;
 constexpr int KEY_ENTER = 13;
 constexpr int KEY_BACKSPACE = 8;
 constexpr int KEY_MINUS = 45;
-constexpr int ECHO_COLOUR = 14; // yellow
+constexpr int ECHO_COLOUR = colour::YELLOW;
 constexpr float LARGEST = 32767.0f;
 constexpr float WHOLE_DEFAULT = 50.0f;
 

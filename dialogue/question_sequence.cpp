@@ -8,6 +8,7 @@
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "platform/narration.h"
+#include "platform/palette.h"
 
 #include <cstdint>
 
@@ -15,8 +16,8 @@ namespace vantorel {
 
 namespace {
 
-constexpr int QUESTION_COLOUR = 15; // white
-constexpr int VALUE_COLOUR = 14;    // yellow
+constexpr int QUESTION_COLOUR = colour::WHITE;
+constexpr int VALUE_COLOUR = colour::YELLOW;
 constexpr int LINE_X = 10;
 constexpr int FIRST_LINE_Y = 275;
 constexpr int TEXT_SIZE = 6;

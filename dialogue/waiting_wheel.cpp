@@ -2,6 +2,7 @@
 
 #include "platform/console.h"
 #include "platform/graphics.h"
+#include "platform/palette.h"
 #include "screens/polar_pen.h"
 
 #include <cstdint>
@@ -17,8 +18,8 @@ constexpr int NEXT = 3; // offset of a hand's next angle from its shown angle
 constexpr std::int16_t HAND_LENGTH = 40;
 constexpr int CENTRE_X = 320;
 constexpr int CENTRE_Y = 130;
-constexpr int HAND_COLOUR = 5; // magenta
-constexpr int DOT_COLOUR = 4;  // red
+constexpr int HAND_COLOUR = colour::MAGENTA;
+constexpr int DOT_COLOUR = colour::RED;
 constexpr unsigned FRAME_MS = 5;
 constexpr std::int16_t FULL_TURN = 360;
 

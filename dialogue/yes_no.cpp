@@ -4,12 +4,13 @@
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "platform/narration.h"
+#include "platform/palette.h"
 
 namespace vantorel {
 
 namespace {
 
-constexpr int ANSWER_COLOUR = 14; // yellow
+constexpr int ANSWER_COLOUR = colour::YELLOW;
 constexpr const char* CHOICES = "(y/n)";
 
 } // namespace

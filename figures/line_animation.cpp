@@ -1,8 +1,7 @@
 #include "figures/line_animation.h"
 
 #include "figures/text_append.h"
-#include "platform/palette_rgb.h"
-#include "platform/screen_state.h"
+#include "platform/palette.h"
 
 #include <algorithm>
 #include <cmath>
@@ -17,16 +16,9 @@ namespace {
 constexpr double PI = 3.14159265358979323846;
 constexpr double DEGREE = PI / 180.0;
 
-// Colour numbers, of the result screens' palette. Every mark stands at least
-// 4.5:1 against the black it is drawn on.
-constexpr int BLACK = 0;
-constexpr int CYAN = 3;
-constexpr int LIGHT_GREY = 7;
-constexpr int LIGHT_GREEN = 10;
-constexpr int LIGHT_RED = 12;
-constexpr int LIGHT_MAGENTA = 13;
-constexpr int YELLOW = 14;
-constexpr int WHITE = 15;
+// Colour numbers of the result screens' palette (platform/palette.h). Every
+// mark stands at least 4.5:1 against the black it is drawn on.
+using namespace colour;
 
 // Layout: the positions stand where the phasor screens put them, one
 // drawing unit per unit of the analysis in both the arrows and the bands.

@@ -6,7 +6,7 @@
 
 namespace vantorel {
 
-// Appends the formatted text; a piece longer than 511 bytes is cut there.
+// Appends the formatted text, whole at any length.
 __attribute__((format(printf, 2, 3))) void append_format(std::string& out, const char* format, ...);
 
 } // namespace vantorel

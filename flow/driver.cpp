@@ -2,6 +2,7 @@
 
 #include "dialogue/question_sequence.h"
 #include "flow/graphics_startup.h"
+#include "flow/line_text.h"
 #include "flow/page_prompt.h"
 #include "model/analysis.h"
 #include "platform/console.h"
@@ -30,7 +31,7 @@ namespace {
 void page_result_screens() {
     std::int16_t screen_number = 1;
     while (screen_number <= 4) {
-        narrate_stage(STAGE_RESULT, screen_number);
+        narrate_stage(STAGE_RESULT, screen_number, line_text().c_str());
         draw_plot_screen(screen_number);
         std::int16_t step = page_prompt();
         flush_keyboard();

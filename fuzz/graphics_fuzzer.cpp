@@ -103,14 +103,7 @@ struct Input {
 }
 
 void open_screen() {
-    registerfarbgidriver(vga_driver_data);
-    registerfarbgifont(triplex_font_data);
-    registerfarbgifont(small_font_data);
-    registerfarbgifont(gothic_font_data);
-    int driver = 0;
-    int mode = 0;
-    initgraph(&driver, &mode, "");
-    if (graphresult() != GR_OK)
+    if (headless::register_and_open_graphics() != GR_OK)
         fail(INITGRAPH, "graphics did not open");
 }
 

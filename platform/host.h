@@ -3,6 +3,8 @@
 // linked into each executable; the program never calls these directly.
 #pragma once
 
+#include "platform/narration.h"
+
 #include <cstdint>
 
 namespace vantorel {
@@ -72,16 +74,7 @@ void host_beep(unsigned hertz, unsigned milliseconds);
 int host_registration_fault();
 
 // What the program shows, for a host's own display beside the picture (see
-// platform/narration.h). text stays valid only during the call.
-constexpr int NARRATE_STAGE = 1; // stage and screen set, text empty
-constexpr int NARRATE_LINE = 2;  // a line of the dialogue written on the screen
-constexpr int NARRATE_TYPED = 3; // the value typed so far, or a yes/no answer
-struct Narration {
-    int kind;
-    int stage;
-    int screen;
-    const char* text;
-};
+// platform/narration.h).
 void host_narrate(const Narration& what);
 
 // Leaves the program with the status; the host closes itself first.

@@ -11,14 +11,30 @@ namespace {
 // Longer than any line of the dialogue and any number field.
 constexpr int TEXT_SIZE = 128;
 
+NarrationListener listeners[NARRATION_LISTENERS] = {};
+int listener_count = 0;
+
+void tell(const Narration& what) {
+    host_narrate(what);
+    for (int i = 0; i < listener_count; i++)
+        listeners[i](what);
+}
+
 } // namespace
 
-void narrate_stage(int stage, int screen) {
-    host_narrate({NARRATE_STAGE, stage, screen, ""});
+bool listen_to_narration(NarrationListener listener) {
+    if (listener_count == NARRATION_LISTENERS)
+        return false;
+    listeners[listener_count++] = listener;
+    return true;
+}
+
+void narrate_stage(int stage, int screen, const char* line) {
+    tell({NARRATE_STAGE, stage, screen, stage == STAGE_RESULT ? line : ""});
 }
 
 void narrate_line(const char* text) {
-    host_narrate({NARRATE_LINE, 0, 0, text});
+    tell({NARRATE_LINE, 0, 0, text});
 }
 
 void narrate_typed(const char* chars, int count) {
@@ -29,7 +45,7 @@ void narrate_typed(const char* chars, int count) {
         count = TEXT_SIZE - 1;
     std::memcpy(text, chars, static_cast<std::size_t>(count));
     text[count] = '\0';
-    host_narrate({NARRATE_TYPED, 0, 0, text});
+    tell({NARRATE_TYPED, 0, 0, text});
 }
 
 } // namespace vantorel

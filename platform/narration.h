@@ -1,6 +1,7 @@
 // What the program is showing, told to the host for what it shows beside the
-// picture: a window title, a page's text panel read by screen readers.
-// Narration never changes the picture, the timing or the keys.
+// picture (a window title, a page's text panel read by screen readers) and
+// to the listeners a program adds. Narration never changes the picture, the
+// timing or the keys.
 #pragma once
 
 namespace vantorel {
@@ -12,9 +13,21 @@ constexpr int STAGE_STAND_BY = 3;
 constexpr int STAGE_RESULT = 4; // with the result screen's number, 1 to 4
 constexpr int STAGE_CLOSING = 5;
 
+// One narration. text stays valid only during the call.
+constexpr int NARRATE_STAGE = 1; // stage and screen set; text the line at STAGE_RESULT, else empty
+constexpr int NARRATE_LINE = 2;  // a line of the dialogue written on the screen
+constexpr int NARRATE_TYPED = 3; // the value typed so far, or a yes/no answer
+struct Narration {
+    int kind;
+    int stage;
+    int screen;
+    const char* text;
+};
+
 // The program enters a stage; screen is the result screen's number at
-// STAGE_RESULT and 0 otherwise.
-void narrate_stage(int stage, int screen);
+// STAGE_RESULT and 0 otherwise. line names the line shown at STAGE_RESULT
+// ("75 ohm line, load 20-j130 ohm") and is empty at the other stages.
+void narrate_stage(int stage, int screen, const char* line = "");
 
 // A line of the dialogue was written on the screen: a question, an
 // instruction, or a value shown back. Nothing is typed on a new line yet.
@@ -23,5 +36,12 @@ void narrate_line(const char* text);
 // The value typed so far into a number field, or the answer to a yes/no
 // question ("(Y)" or "(N)"); count characters from chars, not terminated.
 void narrate_typed(const char* chars, int count);
+
+// A program's own use of the narration (a page's panel, say): each listener
+// hears every narration after the host, in the order they were added. At
+// most NARRATION_LISTENERS; adding another returns false and adds nothing.
+using NarrationListener = void (*)(const Narration& what);
+constexpr int NARRATION_LISTENERS = 4;
+bool listen_to_narration(NarrationListener listener);
 
 } // namespace vantorel

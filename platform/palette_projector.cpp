@@ -1,6 +1,6 @@
 #include "platform/palette_projector.h"
 
-#include "platform/palette_rgb.h"
+#include "platform/palette.h"
 
 #include <algorithm>
 #include <cmath>

@@ -6,8 +6,6 @@ namespace vantorel {
 
 ScreenState screen;
 
-const std::uint8_t STARTUP_PALETTE[16] = {0, 1, 2, 3, 4, 5, 20, 7, 56, 57, 58, 59, 60, 61, 62, 63};
-
 void reset_screen_state() {
     unsigned fonts = screen.registered_fonts;
     bool driver = screen.driver_registered;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/host.h"
+#include "platform/palette.h"
 
 #include <cstdint>
 
@@ -38,9 +39,6 @@ struct ScreenState {
 };
 
 extern ScreenState screen;
-
-// Default palette of the 16-colour mode.
-extern const std::uint8_t STARTUP_PALETTE[16];
 
 // Resets everything to the state just after initgraph.
 void reset_screen_state();

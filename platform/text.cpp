@@ -21,16 +21,15 @@ namespace vantorel {
 
 namespace {
 
-// Layout of the font data made by platform/fonts/embed_font.cmake.
-constexpr int MAGIC_SIZE = 4;
-constexpr unsigned char MAGIC[MAGIC_SIZE] = {'V', 'T', 'F', 'N'};
+// Layout of the font data made by platform/fonts/embed_font.cmake: four
+// bytes "VTFN", then these. Coordinate bytes hold the value plus 'R'; only
+// their differences are used, so the offset cancels.
 constexpr int FONT_NUMBER_AT = 4;
 constexpr int FIRST_CHAR_AT = 5;
 constexpr int GLYPH_COUNT_AT = 6;
 constexpr int BOX_TOP_AT = 7;    // the capitals' top
 constexpr int BOX_BOTTOM_AT = 9; // the descenders' bottom
 constexpr int HEADER_SIZE = 10;
-constexpr int ORIGIN = 'R';      // coordinate bytes hold the value plus this
 constexpr unsigned PEN_UP = ' '; // an x byte that lifts the pen
 
 // setusercharsize clamps its factors to this, which keeps every glyph

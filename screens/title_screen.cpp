@@ -2,6 +2,7 @@
 
 #include "platform/console.h"
 #include "platform/graphics.h"
+#include "platform/palette.h"
 #include "screens/polar_pen.h"
 
 #include <cmath>
@@ -19,7 +20,7 @@ constexpr std::int16_t RING_RADIUS = 183; // where the rays start
 constexpr std::int16_t RAY_MIN_LENGTH = 40;
 constexpr double RAY_SWING = 40.0 + 40.0; // length added at 0 and 180 degrees
 constexpr int RING_CIRCLES[] = {180, 179, 178, 177, 176};
-constexpr int FIRST_LAP_COLOUR = 14;   // yellow
+constexpr int FIRST_LAP_COLOUR = colour::YELLOW;
 constexpr int COLOUR_CHANGE_RAY = 270; // each colour starts with the ray pointing down
 constexpr int COLOUR_CYCLE = 10;       // colours 0 to 9
 constexpr int STEPS_PER_PROMPT = 2000; // the prompt comes after one step more than this

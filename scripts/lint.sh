@@ -1,10 +1,13 @@
 #!/bin/sh
-# Checks that the C++ sources are formatted and that clang-tidy's bugprone
-# checks are quiet. Usage: lint.sh BUILD_DIR (a configured build with
+# Checks the include directions (scripts/check_includes.py), that the C++
+# sources are formatted and that clang-tidy's bugprone checks are quiet. Usage: lint.sh BUILD_DIR (a configured build with
 # compile_commands.json).
 set -eu
 build=${1:?usage: lint.sh BUILD_DIR}
 cd "$(dirname "$0")/.."
+
+# Include directions: each folder includes only those below it, no cycles.
+python3 scripts/check_includes.py
 
 sources=$(git ls-files '*.cpp' '*.h')
 # shellcheck disable=SC2086

@@ -6,6 +6,7 @@
 #include "model/line_state.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
+#include "platform/palette.h"
 #include "platform/screen_state.h"
 #include "tests/support/harness.h"
 
@@ -19,8 +20,8 @@
 namespace vantorel {
 namespace {
 
-constexpr int WHITE = 15;
-constexpr int YELLOW = 14;
+constexpr int WHITE = colour::WHITE;
+constexpr int YELLOW = colour::YELLOW;
 constexpr int KEY_GAP_MS = 30;
 constexpr std::int64_t WALL_CLOCK = 1767225600; // what time() gives at virtual time 0
 

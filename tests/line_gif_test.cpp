@@ -6,9 +6,8 @@
 #include "model/analysis.h"
 #include "model/exact_line.h"
 #include "model/line_state.h"
+#include "platform/palette.h"
 #include "platform/palette_projector.h"
-#include "platform/palette_rgb.h"
-#include "platform/screen_state.h"
 
 #include <gif_lib.h>
 #include <gtest/gtest.h>

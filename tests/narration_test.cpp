@@ -63,5 +63,30 @@ TEST_P(Narration, SaysWhereTheProgramWaits) {
 INSTANTIATE_TEST_SUITE_P(Stages, Narration, ::testing::ValuesIn(CASES),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The result screens name the line they show, in whole ohms and the one load
+// notation, and the closing screen leaves that name standing.
+TEST(NarrationLine, TheResultScreensNameTheLine) {
+    struct LineCase {
+        const char* keys;
+        int stage;
+        const char* line;
+    };
+    const LineCase cases[] = {
+        {"knn", STAGE_RESULT, "50 ohm line, load 50+j0 ohm"},
+        {"ky75\ryu20\r-130\r", STAGE_RESULT, "75 ohm line, load 20-j130 ohm"},
+        {"ky300\ryo    ", STAGE_CLOSING, "300 ohm line, load open"},
+        {"kn", STAGE_QUESTIONS, ""},
+    };
+    for (const LineCase& c : cases) {
+        headless::reset();
+        headless::text_at(100, c.keys, 2000);
+        testing::RunOutcome outcome =
+            testing::run([] { return static_cast<int>(vantorel_main()); });
+        ASSERT_EQ(outcome.kind, testing::RunOutcome::Ended) << outcome.where;
+        EXPECT_EQ(headless::narration().stage, c.stage) << c.keys;
+        EXPECT_EQ(headless::narration().line, c.line) << c.keys;
+    }
+}
+
 } // namespace
 } // namespace vantorel

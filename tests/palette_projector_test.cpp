@@ -1,8 +1,8 @@
 // The projector palette: every colour stands out from black by at least
 // 4.5:1 in relative luminance, colours that differed still differ in hue and
 // lightness, and the PC's own colours stay where asked for.
+#include "platform/palette.h"
 #include "platform/palette_projector.h"
-#include "platform/palette_rgb.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,8 @@
 // The window's title names the line on the result and closing screens, as
-// the report writes the load, and is the program's name elsewhere.
+// the report writes the load, and is the program's name elsewhere: the line
+// in words as the program narrates it, in the title as the window host
+// writes it.
+#include "flow/line_text.h"
 #include "hosts/desktop/window_title.h"
 #include "model/line_state.h"
 #include "platform/narration.h"
@@ -13,7 +16,7 @@ namespace {
 
 std::string title(int stage) {
     char out[96];
-    window_title(stage, out, sizeof out);
+    window_title(stage, line_text().c_str(), out, sizeof out);
     return out;
 }
 
@@ -48,7 +51,7 @@ TEST(WindowTitleTest, ASmallBufferGetsACutTitle) {
     load_kind = LOAD_OPEN;
     char_impedance = 75;
     char out[12];
-    window_title(STAGE_RESULT, out, sizeof out);
+    window_title(STAGE_RESULT, line_text().c_str(), out, sizeof out);
     EXPECT_EQ(std::string(out), "Vantorel: 7");
     reset_line_state();
 }

@@ -3,9 +3,8 @@
 #include "apps/report/svg_render.h"
 #include "apps/report/whole_files.h"
 #include "figures/line_animation.h"
+#include "platform/palette.h"
 #include "platform/palette_projector.h"
-#include "platform/palette_rgb.h"
-#include "platform/screen_state.h"
 
 #include <gif_lib.h>
 

@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 namespace vantorel {
 
@@ -98,12 +99,16 @@ void host_beep(unsigned hertz, unsigned milliseconds) {
     sdl_audio_beep(hertz, milliseconds);
 }
 
-// The window's title follows the stages.
+// The window's title follows the stages; the closing screen keeps the line
+// the result screens named.
 void host_narrate(const Narration& what) {
     if (what.kind != NARRATE_STAGE)
         return;
+    static std::string line;
+    if (what.stage == STAGE_RESULT)
+        line = what.text;
     char title[96];
-    window_title(what.stage, title, sizeof title);
+    window_title(what.stage, line.c_str(), title, sizeof title);
     sdl_window_set_title(title);
 }
 

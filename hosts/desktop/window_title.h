@@ -4,10 +4,10 @@
 
 namespace vantorel {
 
-// Writes the title for a stage of platform/narration.h, reading the line
-// from the line state: "Vantorel: 75 ohm line, load 20-j130 ohm" on the
-// result screens and on the closing screen that follows them, "Vantorel" on
-// the title, the questions and Stand By, before the line is analysed.
-void window_title(int stage, char* out, int size);
+// Writes the title for a stage of platform/narration.h: "Vantorel: " and
+// line (the line the result screens narrated last, "75 ohm line, load
+// 20-j130 ohm") on the result screens and on the closing screen that
+// follows them, "Vantorel" on the title, the questions and Stand By.
+void window_title(int stage, const char* line, char* out, int size);
 
 } // namespace vantorel

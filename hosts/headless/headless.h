@@ -37,6 +37,7 @@ struct PaletteChange {
 struct NarrationRecord {
     int stage = 0;                  // the stage entered last, 0 before the first
     int screen = 0;                 // the result screen at that stage, else 0
+    std::string line;               // the line the result screens named last
     std::vector<std::string> lines; // dialogue lines written, oldest first
     std::string typed;              // the value typed or the answer given last
 };
@@ -58,6 +59,10 @@ void reset(const Options& options = {});
 // Starts afresh and opens graphics with the driver and the three fonts
 // registered, as the program does. Returns the result code of opening.
 int open_graphics(const Options& options = {});
+
+// The same without starting afresh: registers the driver and the three fonts
+// and opens graphics over whatever state there is. Returns the result code.
+int register_and_open_graphics();
 
 // Scripts one keystroke at a virtual time: a plain value, or a two-part key (0, scan).
 void key_at(std::int64_t time_ms, int value);

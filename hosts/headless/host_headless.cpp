@@ -135,6 +135,8 @@ void host_narrate(const Narration& what) {
     if (what.kind == NARRATE_STAGE) {
         record.stage = what.stage;
         record.screen = what.screen;
+        if (what.stage == STAGE_RESULT)
+            record.line = what.text;
     } else if (what.kind == NARRATE_LINE) {
         record.lines.emplace_back(what.text);
         record.typed.clear();
@@ -167,6 +169,10 @@ void reset(const Options& options) {
 
 int open_graphics(const Options& options) {
     reset(options);
+    return register_and_open_graphics();
+}
+
+int register_and_open_graphics() {
     registerfarbgidriver(vga_driver_data);
     registerfarbgifont(triplex_font_data);
     registerfarbgifont(small_font_data);

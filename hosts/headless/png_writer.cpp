@@ -1,7 +1,7 @@
 #include "hosts/headless/png_writer.h"
 
+#include "platform/palette.h"
 #include "platform/palette_projector.h"
-#include "platform/palette_rgb.h"
 
 #include <png.h>
 

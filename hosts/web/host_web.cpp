@@ -6,12 +6,11 @@
 // timers; this file calls it through the small EM_JS functions below. The
 // page never calls into the program, it only wakes it from a sleep, so
 // nothing re-enters the program while it is paused in a wait.
-#include "apps/web/panel_data.h"
 #include "platform/console_internal.h"
 #include "platform/host.h"
 #include "platform/keymap.h"
 #include "platform/narration.h"
-#include "platform/palette_rgb.h"
+#include "platform/palette.h"
 #include "platform/screen_state.h"
 #include "platform/shown_picture.h"
 
@@ -368,9 +367,9 @@ void host_tone(unsigned hertz) {
     page_tone(static_cast<int>(hertz), static_cast<double>(host_now_us()) / 1000.0);
 }
 
-void host_narrate(const Narration& what) {
-    panel_narrate(what);
-}
+// The page's panel hears the narration through the listeners its program
+// adds (apps/web/main.cpp).
+void host_narrate(const Narration&) {}
 
 void host_beep(unsigned hertz, unsigned milliseconds) {
     page_beep(static_cast<int>(hertz), static_cast<int>(milliseconds));

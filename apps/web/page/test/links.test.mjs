@@ -64,6 +64,7 @@ describe("links to a line", () => {
     ["load=20%20-%20j130", ["--load", "20-j130"], 1],
     // The report's other ways of writing a whole-ohm load.
     ["z0=75&load=30-40j&screen=2", ["--z0", "75", "--load", "30-j40"], 2],
+    ["load=30-40j", ["--load", "30-j40"], 1],
     ["load=1e2-j5e1", ["--load", "100-j50"], 1],
     ["z0=007&load=1-j32767", ["--z0", "7", "--load", "1-j32767"], 1],
     ["screen=2", [], 2],
