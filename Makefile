@@ -52,7 +52,7 @@ run: run-build
 	./$(RUN_BUILD)/apps/vantorel/vantorel
 
 # Every test, in a normal build and again with address and undefined-behaviour
-# sanitizers, the format and clang-tidy check, then both fuzzers for
+# sanitizers, the format and clang-tidy check, then the three fuzzers for
 # FUZZ_SECONDS each, then the page in a headless browser.
 test: test-deps test-fast test-sanitize lint fuzz test-web test-package
 
