@@ -40,6 +40,7 @@ void narrate_typed(const char* chars, int count);
 // A program's own use of the narration (a page's panel, say): each listener
 // hears every narration after the host, in the order they were added. At
 // most NARRATION_LISTENERS; adding another returns false and adds nothing.
+// A listener hands the narration on and never waits.
 using NarrationListener = void (*)(const Narration& what);
 constexpr int NARRATION_LISTENERS = 4;
 bool listen_to_narration(NarrationListener listener);
