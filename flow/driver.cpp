@@ -2,7 +2,6 @@
 
 #include "dialogue/question_sequence.h"
 #include "flow/graphics_startup.h"
-#include "flow/line_text.h"
 #include "flow/page_prompt.h"
 #include "model/analysis.h"
 #include "platform/console.h"
@@ -26,12 +25,14 @@ void flush_keyboard() {
 
 namespace {
 
+LineNamer line_namer = nullptr;
+
 // Result screens 1 to 4, paged with Space (+1) and Backspace (-1); leaving
 // screen 4 forward ends paging.
 void page_result_screens() {
     std::int16_t screen_number = 1;
     while (screen_number <= 4) {
-        narrate_stage(STAGE_RESULT, screen_number, line_text().c_str());
+        narrate_stage(STAGE_RESULT, screen_number, line_namer ? line_namer().c_str() : "");
         draw_plot_screen(screen_number);
         std::int16_t step = page_prompt();
         flush_keyboard();
@@ -42,6 +43,10 @@ void page_result_screens() {
 }
 
 } // namespace
+
+void name_lines_with(LineNamer namer) {
+    line_namer = namer;
+}
 
 std::int16_t vantorel_main() {
     std::int16_t restart = 1;

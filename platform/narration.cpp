@@ -11,23 +11,14 @@ namespace {
 // Longer than any line of the dialogue and any number field.
 constexpr int TEXT_SIZE = 128;
 
-NarrationListener listeners[NARRATION_LISTENERS] = {};
-int listener_count = 0;
-
 void tell(const Narration& what) {
     host_narrate(what);
-    for (int i = 0; i < listener_count; i++)
-        listeners[i](what);
+    program_narrate(what);
 }
 
 } // namespace
 
-bool listen_to_narration(NarrationListener listener) {
-    if (listener_count == NARRATION_LISTENERS)
-        return false;
-    listeners[listener_count++] = listener;
-    return true;
-}
+__attribute__((weak)) void program_narrate(const Narration&) {}
 
 void narrate_stage(int stage, int screen, const char* line) {
     tell({NARRATE_STAGE, stage, screen, stage == STAGE_RESULT ? line : ""});

@@ -1,6 +1,6 @@
 // What the program is showing, told to the host for what it shows beside the
 // picture (a window title, a page's text panel read by screen readers) and
-// to the listeners a program adds. Narration never changes the picture, the
+// to the program itself (program_narrate). Narration never changes the picture, the
 // timing or the keys.
 #pragma once
 
@@ -37,12 +37,11 @@ void narrate_line(const char* text);
 // question ("(Y)" or "(N)"); count characters from chars, not terminated.
 void narrate_typed(const char* chars, int count);
 
-// A program's own use of the narration (a page's panel, say): each listener
-// hears every narration after the host, in the order they were added. At
-// most NARRATION_LISTENERS; adding another returns false and adds nothing.
-// A listener hands the narration on and never waits.
-using NarrationListener = void (*)(const Narration& what);
-constexpr int NARRATION_LISTENERS = 4;
-bool listen_to_narration(NarrationListener listener);
+// A program's own use of the narration (a page's panel, say): hears every
+// narration after the host. A program that listens defines it; the layer's
+// own definition, linked weakly, hears nothing. It hands the narration on
+// and never waits. (A direct call rather than a registered pointer, so that
+// the browser build's Asyncify need not instrument the narration.)
+void program_narrate(const Narration& what);
 
 } // namespace vantorel

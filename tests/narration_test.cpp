@@ -2,6 +2,7 @@
 // for a window title or a page's text panel: checked at the point where a
 // scripted run stops and waits for a key.
 #include "flow/driver.h"
+#include "flow/line_text.h"
 #include "platform/narration.h"
 #include "tests/support/harness.h"
 
@@ -77,6 +78,7 @@ TEST(NarrationLine, TheResultScreensNameTheLine) {
         {"ky300\ryo    ", STAGE_CLOSING, "300 ohm line, load open"},
         {"kn", STAGE_QUESTIONS, ""},
     };
+    name_lines_with(line_text);
     for (const LineCase& c : cases) {
         headless::reset();
         headless::text_at(100, c.keys, 2000);
@@ -86,6 +88,7 @@ TEST(NarrationLine, TheResultScreensNameTheLine) {
         EXPECT_EQ(headless::narration().stage, c.stage) << c.keys;
         EXPECT_EQ(headless::narration().line, c.line) << c.keys;
     }
+    name_lines_with(nullptr);
 }
 
 } // namespace

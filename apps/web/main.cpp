@@ -4,7 +4,14 @@
 #include "flow/driver.h"
 #include "platform/narration.h"
 
+namespace vantorel {
+
+void program_narrate(const Narration& what) {
+    panel_narrate(what);
+}
+
+} // namespace vantorel
+
 int main() {
-    vantorel::listen_to_narration(vantorel::panel_narrate);
     return vantorel::vantorel_main();
 }

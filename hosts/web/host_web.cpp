@@ -367,8 +367,8 @@ void host_tone(unsigned hertz) {
     page_tone(static_cast<int>(hertz), static_cast<double>(host_now_us()) / 1000.0);
 }
 
-// The page's panel hears the narration through the listeners its program
-// adds (apps/web/main.cpp).
+// The page's panel hears the narration through the listener its program
+// defines (program_narrate in apps/web/main.cpp).
 void host_narrate(const Narration&) {}
 
 void host_beep(unsigned hertz, unsigned milliseconds) {
