@@ -429,6 +429,21 @@ TEST_F(PlotScreenTest, TitleAndReferenceLabelsOfTheStandingWaveScreen) {
     }
 }
 
+// Pixel for pixel, the standing-wave screen's "Vi+" and "Vi-" are their
+// texts alone, right-aligned at x = 75 and centred on their reference lines.
+TEST_F(PlotScreenTest, ReferenceLabelsAreTheirTextsAtTheirPlaces) {
+    analyse(DEFAULT_LINE);
+    draw_plot_screen(4);
+    const std::vector<bool> drawn = mask(BLUE, 0, 0, 79, 479);
+    cleardevice();
+    setcolor(BLUE);
+    settextjustify(RIGHT_TEXT, CENTER_TEXT);
+    settextstyle(SMALL_FONT, HORIZ_DIR, 6);
+    outtextxy(75, 274, "Vi+");
+    outtextxy(75, 386, "Vi-");
+    EXPECT_TRUE(mask(BLUE, 0, 0, 79, 479) == drawn);
+}
+
 TEST_F(PlotScreenTest, OtherScreenNumbersLeaveTheScreenCleared) {
     analyse(OPEN_LINE);
     for (int n : {0, 5, -1, 32767, -32768}) {
