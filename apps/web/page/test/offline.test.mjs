@@ -119,12 +119,22 @@ describe("without a server or a network", () => {
       await waitForStage(page, STAGE.questions);
       const fetched = await page.evaluate(async () => (await (await fetch("index.html")).text()).match(/<title>(.*)<\/title>/)[1]);
       assert.equal(fetched, "Vantorel");
-      // The next visit has it, without a network.
+      // The next visit, once the lesson's page is closed, has it, without a
+      // network: with no page of the site open the waiting version comes in.
+      // (A reload asks it in too, but Chromium does not always let it in
+      // before the reloaded page is up; that page then runs the old version
+      // whole, and the one after has the new.)
+      const url = page.url();
+      await page.close();
       server.hang(true);
-      await page.reload({ waitUntil: "commit" });
-      await page.waitForFunction(() => document.title === "Vantorel, again", undefined, { polling: 50, timeout: 5000 });
-      await waitForTitle(page);
+      const next = await context.newPage();
+      const nextErrors = [];
+      next.on("pageerror", (error) => nextErrors.push(error.message));
+      await next.goto(url, { waitUntil: "commit" });
+      await next.waitForFunction(() => document.title === "Vantorel, again", undefined, { polling: 50, timeout: 5000 });
+      await waitForTitle(next);
       assert.deepEqual(errors, []);
+      assert.deepEqual(nextErrors, []);
     } finally {
       await context.close();
       await server.close();
