@@ -27,16 +27,16 @@ cd "$work" || exit 1
 # completions LINE: what TAB offers at the end of LINE, sorted, one line;
 # the words are split as bash splits them for completion ("=" apart).
 completions() {
-    local line=$1 spec
+    local line=$1 compspec
     read -ra COMP_WORDS <<< "${line//=/ = }"
     [[ $line == *" " ]] && COMP_WORDS+=("")
     COMP_CWORD=$((${#COMP_WORDS[@]} - 1))
     COMP_LINE=$line
     COMP_POINT=${#line}
     COMPREPLY=()
-    spec=$(complete -p "$(basename "${COMP_WORDS[0]}")" 2>/dev/null) || { echo "(no completion)"; return; }
-    spec=${spec#*-F }
-    "${spec%% *}" "${COMP_WORDS[0]}" "${COMP_WORDS[COMP_CWORD]}" "${COMP_WORDS[COMP_CWORD-1]}" 2>/dev/null
+    compspec=$(complete -p "$(basename "${COMP_WORDS[0]}")" 2>/dev/null) || { echo "(no completion)"; return; }
+    compspec=${compspec#*-F }
+    "${compspec%% *}" "${COMP_WORDS[0]}" "${COMP_WORDS[COMP_CWORD]}" "${COMP_WORDS[COMP_CWORD-1]}" 2>/dev/null
     printf '%s\n' "${COMPREPLY[@]}" | sort | tr '\n' ' ' | sed 's/ $//'
 }
 
