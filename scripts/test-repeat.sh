@@ -45,7 +45,7 @@ run_one() { # run_one web|ctest NAME N
     run="$out/$(basename "$name").$n"
     if [ "$kind" = web ]; then
         (cd "$page_dir" && timeout 900 node --test --test-reporter="$here/repeat-reporter.mjs" \
-            --test-reporter-destination="$run.result" --test-reporter=spec \
+            --test-reporter-destination="$run.result" --test-reporter=tap \
             --test-reporter-destination=stdout "$name") >"$run.log" 2>&1
         status=$?
         # A file that fails outside its tests (a hook, a crash) has no FAIL line.
