@@ -199,11 +199,12 @@
   // was batched into frames.
   function startTone(asked) {
     waiting = null;
-    const when = Math.max(soonest(), audio.currentTime + (asked.at - performance.now()) / 1000);
     oscillator = audio.createOscillator();
     oscillator.type = "square";
     oscillator.frequency.value = asked.hertz;
     oscillator.connect(gain);
+    // Read the clocks last, so that no work falls between them and the start.
+    const when = Math.max(soonest(), audio.currentTime + (asked.at - performance.now()) / 1000);
     oscillator.start(when);
     toneStart = { at: asked.at, when };
     if (asked.stopAt !== null) stopTone(asked.stopAt);
