@@ -39,11 +39,11 @@ LabelBox box_at(double x, double baseline, const char* anchor, double width, dou
             baseline + DESCENT * size + PADDING / 2.0};
 }
 
-} // namespace
-
 bool boxes_overlap(const LabelBox& a, const LabelBox& b) {
     return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
 }
+
+} // namespace
 
 double text_width(std::string_view text, double size, bool bold) {
     double thousandths = 0.0;
@@ -59,10 +59,6 @@ double text_width(std::string_view text, double size, bool bold) {
 }
 
 LabelLayout::LabelLayout(LabelBox bounds) : bounds_(bounds) {}
-
-void LabelLayout::mark(const LabelBox& box) {
-    taken_.push_back(box);
-}
 
 void LabelLayout::mark_circle(double cx, double cy, double radius) {
     taken_.push_back({cx - radius, cy - radius, cx + radius, cy + radius});

@@ -15,8 +15,6 @@ struct LabelBox {
     double left, top, right, bottom; // SVG units, y down
 };
 
-bool boxes_overlap(const LabelBox& a, const LabelBox& b);
-
 // Width of a text line in DejaVu Sans (the figures' font) at `size` units,
 // from the font's advance widths, rounded up a little; UTF-8.
 double text_width(std::string_view text, double size, bool bold);
@@ -33,7 +31,6 @@ class LabelLayout {
     explicit LabelLayout(LabelBox bounds);
 
     // Something drawn that labels must not cover.
-    void mark(const LabelBox& box);
     void mark_circle(double cx, double cy, double radius);
 
     // A label `gap` units from (x, y), on the side (dx, dy) if it is clear.
@@ -49,8 +46,6 @@ class LabelLayout {
     // A label at a fixed spot, taken whether or not it is clear (a caption).
     PlacedLabel place_fixed(double x, double baseline, const char* anchor, double size,
                             std::string_view text, bool bold);
-
-    const std::vector<LabelBox>& taken() const { return taken_; }
 
   private:
     bool fits(const LabelBox& box) const;

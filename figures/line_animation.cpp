@@ -511,6 +511,9 @@ FigureMarks line_animation_moving_marks(std::complex<double> gamma, double t,
     return out;
 }
 
+namespace {
+
+// Marks as SVG elements, in drawing order.
 void append_marks_svg(std::string* out, const FigureMarks& marks) {
     for (const FigureMark& m : marks) {
         const std::string id = m.id.empty() ? "" : " id=\"" + m.id + "\"";
@@ -543,6 +546,8 @@ void append_marks_svg(std::string* out, const FigureMarks& marks) {
         out->append("/>\n");
     }
 }
+
+} // namespace
 
 std::string line_animation_svg(std::complex<double> gamma, double t,
                                const LineAnimationLayout& layout) {

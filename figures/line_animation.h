@@ -111,12 +111,9 @@ FigureMarks line_animation_moving_marks(std::complex<double> gamma, double t,
 // The colour of a colour number as "#rrggbb".
 const char* figure_colour(int colour_number);
 
-// Marks as SVG elements, and as a whole SVG document of the figure's size on
-// its background.
-void append_marks_svg(std::string* out, const FigureMarks& marks);
-
 // One frame at time t (in periods) as a whole SVG document of
-// LINE_ANIMATION_WIDTH x line_animation_height(layout) units.
+// LINE_ANIMATION_WIDTH x line_animation_height(layout) units, its marks as
+// SVG elements on its background.
 std::string line_animation_svg(std::complex<double> gamma, double t,
                                const LineAnimationLayout& layout);
 

@@ -13,6 +13,9 @@ const char* const LOAD_ALLOWED =
 
 namespace {
 
+// Smallest part other than zero a load may have, in ohms.
+constexpr double LOAD_OHMS_SMALLEST = 1e-30;
+
 char lower(char c) {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }

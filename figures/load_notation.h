@@ -30,8 +30,6 @@ namespace vantorel {
 
 // Largest resistance and reactance a load may have, in ohms.
 constexpr double LOAD_OHMS_LIMIT = 32767;
-// Smallest part other than zero a load may have, in ohms.
-constexpr double LOAD_OHMS_SMALLEST = 1e-30;
 
 struct Load {
     std::int16_t kind = LOAD_USER; // LOAD_USER, LOAD_OPEN or LOAD_SHORT

@@ -5,6 +5,7 @@
 #include "model/line_state.h"
 
 #include <cmath>
+#include <complex>
 
 namespace vantorel {
 
@@ -19,6 +20,15 @@ const char* method_text(MatchKind kind) {
     default:
         return "a shunt stub";
     }
+}
+
+// "1.2 - j1.6", each part as number_text writes it; a part that is rounding
+// noise beside the whole (below 1e-13 of it) shows as 0.
+std::string match_complex(std::complex<double> value) {
+    const double size = std::abs(value);
+    const double r = std::fabs(value.real()) < size * 1e-13 ? 0.0 : value.real();
+    const double x = std::fabs(value.imag()) < size * 1e-13 ? 0.0 : value.imag();
+    return number_text(r) + (x < 0.0 ? " - j" : " + j") + number_text(std::fabs(x));
 }
 
 // "j1.47", "-j1.47": a value that is all imaginary.
@@ -84,24 +94,6 @@ void append_check(std::string& out, const LineMatch& match, int first, int last)
 }
 
 } // namespace
-
-std::string match_complex(std::complex<double> value) {
-    const double size = std::abs(value);
-    const double r = std::fabs(value.real()) < size * 1e-13 ? 0.0 : value.real();
-    const double x = std::fabs(value.imag()) < size * 1e-13 ? 0.0 : value.imag();
-    return number_text(r) + (x < 0.0 ? " - j" : " + j") + number_text(std::fabs(x));
-}
-
-const char* match_outcome_text(MatchOutcome outcome) {
-    switch (outcome) {
-    case MatchOutcome::ALREADY_MATCHED:
-        return "the line is matched already";
-    case MatchOutcome::CANNOT_MATCH:
-        return "no lossless match exists";
-    default:
-        return "matched";
-    }
-}
 
 std::string match_steps_text(const LineMatch& match, int solution) {
     std::string out;

@@ -7,7 +7,6 @@
 
 #include "model/line_match.h"
 
-#include <complex>
 #include <string>
 
 namespace vantorel {
@@ -18,12 +17,5 @@ constexpr int MATCH_BOTH_SOLUTIONS = -1;
 // Lines of text, each ending in a newline, the first naming the method, the
 // line and the load, the others indented by two spaces.
 std::string match_steps_text(const LineMatch& match, int solution = MATCH_BOTH_SOLUTIONS);
-
-// "the line is matched already", "no lossless match exists", "matched".
-const char* match_outcome_text(MatchOutcome outcome);
-
-// "1.2 - j1.6", each part as number_text writes it; a part that is rounding noise beside the whole
-// (below 1e-13 of it) shows as 0.
-std::string match_complex(std::complex<double> value);
 
 } // namespace vantorel

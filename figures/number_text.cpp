@@ -8,6 +8,9 @@ namespace vantorel {
 
 namespace {
 
+// Significant digits a written number carries at most.
+constexpr int NUMBER_DIGITS = 12;
+
 constexpr double WHOLE_DIGITS_LIMIT = 1e12; // from here the whole part alone has 13 digits
 
 std::string printed(const char* format, int precision, double value) {

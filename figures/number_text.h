@@ -10,9 +10,6 @@
 
 namespace vantorel {
 
-// Significant digits a written number carries at most.
-constexpr int NUMBER_DIGITS = 12;
-
 // A finite value in as few digits as it needs, up to 12 ("50", "30.5",
 // "0.1", "1.5e+20", "1e-30"); -0 is "0". Not finite: "inf", "-inf", and
 // "nan" for what must never happen.

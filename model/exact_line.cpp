@@ -44,6 +44,11 @@ void set_reflection(ExactLine& line) {
     line.mismatch_loss_db = transmitted == 0.0 ? INFINITY_D : -10.0 * std::log10(transmitted);
 }
 
+// Wavelengths from the load of position k: (8 - k) / 8.
+double position_wavelengths_from_load(int position) {
+    return static_cast<double>(LINE_POSITIONS - 1 - position) / 8.0;
+}
+
 void set_positions(ExactLine& line) {
     for (int k = 0; k < LINE_POSITIONS; ++k) {
         const LinePoint point = line_point(line, position_wavelengths_from_load(k));
@@ -98,14 +103,6 @@ ExactLine exact_line(double z0, std::int16_t load_kind, double load_r, double lo
     set_positions(line);
     set_extremes(line);
     return line;
-}
-
-ExactLine exact_line_from_state() {
-    return exact_line(char_impedance, load_kind, load_real, load_imag);
-}
-
-double position_wavelengths_from_load(int position) {
-    return static_cast<double>(LINE_POSITIONS - 1 - position) / 8.0;
 }
 
 } // namespace vantorel

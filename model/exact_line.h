@@ -47,14 +47,7 @@ struct ExactLine {
 // results apart from the documented infinities.
 ExactLine exact_line(double z0, std::int16_t load_kind, double load_r, double load_x);
 
-// The same for the program-wide line state (char_impedance, load_kind,
-// load_real, load_imag).
-ExactLine exact_line_from_state();
-
 // An angle in degrees brought into (-180, 180].
 double half_turn_range(double degrees);
-
-// Wavelengths from the load of position k: (8 - k) / 8.
-double position_wavelengths_from_load(int position);
 
 } // namespace vantorel

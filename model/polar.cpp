@@ -8,6 +8,10 @@ namespace vantorel {
 
 namespace {
 
+// The bound of a sum on the imaginary axis and of a vanishing quotient,
+// compared strictly against float values.
+constexpr double SMALL_VALUE_LIMIT = 0.001;
+
 // Brings polar_result's angle from [-360, 720) into [0, 360). Each step runs
 // once and rounds to float, so a tiny negative angle becomes 360 and then 0.
 void normalise_angle() {

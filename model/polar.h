@@ -16,9 +16,8 @@ namespace vantorel {
 constexpr float RADIANS_PER_DEGREE = 0.017453292f;
 constexpr float DEGREES_PER_RADIAN = 57.29578f;
 
-// Bounds of the degenerate cases, compared strictly against float operands.
+// The bound of a divisor near zero, compared strictly against the float operand.
 constexpr double ZERO_DIVISOR_LIMIT = 0.0001;
-constexpr double SMALL_VALUE_LIMIT = 0.001;
 
 void polar_mul(float a_magnitude, float a_angle, float b_magnitude, float b_angle);
 void polar_div(float a_magnitude, float a_angle, float b_magnitude, float b_angle);

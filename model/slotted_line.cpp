@@ -13,6 +13,10 @@ namespace {
 constexpr double PI = 3.14159265358979323846;
 constexpr int DIALOGUE_LIMIT = 32767;
 
+// A ratio this large or larger is total reflection: (S - 1) / (S + 1) is 1
+// in double precision, and the load is taken as purely reactive.
+constexpr double SLOTTED_TOTAL_REFLECTION_VSWR = 1.0e16;
+
 SlottedLoad refused(const char* why) {
     SlottedLoad out{};
     out.ok = false;

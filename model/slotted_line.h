@@ -8,10 +8,6 @@
 
 namespace vantorel {
 
-// A ratio this large or larger is total reflection: (S - 1) / (S + 1) is 1
-// in double precision, and the load is taken as purely reactive.
-constexpr double SLOTTED_TOTAL_REFLECTION_VSWR = 1.0e16;
-
 struct SlottedLoad {
     bool ok;
     const char* error;      // one line, no newline, when !ok

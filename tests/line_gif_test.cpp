@@ -183,7 +183,8 @@ TEST(LineGifTest, OnePeriodOfTheLineAtTheScaleAsked) {
     load_real = 100;
     load_imag = 50;
     analyse_line();
-    const std::complex<double> gamma = exact_line_from_state().gamma;
+    const std::complex<double> gamma =
+        exact_line(char_impedance, load_kind, load_real, load_imag).gamma;
     LineAnimationLayout layout;
     layout.antialias = false;
     const int height = line_animation_height(layout);

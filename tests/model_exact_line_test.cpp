@@ -229,18 +229,14 @@ TEST(ExactLine, WholeInputRangeStaysFinite) {
     }
 }
 
-TEST(ExactLine, FromStateReadsTheLineState) {
-    reset_line_state();
-    char_impedance = 75;
-    load_kind = LOAD_USER;
-    load_real = 30;
-    load_imag = -40;
-    const ExactLine line = exact_line_from_state();
-    EXPECT_EQ(line.z0, 75.0);
-    EXPECT_EQ(line.load, std::complex<double>(30, -40));
-    EXPECT_NEAR(line.gamma_angle, -117.512, 1e-3);
-    load_kind = LOAD_SHORT; // the load parts keep their values but are not read
-    EXPECT_EQ(exact_line_from_state().gamma, -1.0);
+TEST(ExactLine, OpenAndShortIgnoreTheLoadParts) {
+    EXPECT_NEAR(exact_line(75, LOAD_USER, 30, -40).gamma_angle, -117.512, 1e-3);
+    const ExactLine shorted = exact_line(75, LOAD_SHORT, 30, -40);
+    EXPECT_EQ(shorted.load, 0.0);
+    EXPECT_EQ(shorted.gamma, -1.0);
+    const ExactLine open = exact_line(75, LOAD_OPEN, 30, -40);
+    EXPECT_EQ(open.load, 0.0);
+    EXPECT_EQ(open.gamma, 1.0);
 }
 
 } // namespace

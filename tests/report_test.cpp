@@ -670,7 +670,7 @@ TEST_F(ReportFormatTest, JsonIsValidAndHoldsEveryTable) {
         EXPECT_EQ(static_cast<float>(json["reflection_coefficient"]["magnitude"].number),
                   reflection_coefficient().magnitude);
         // Exact figures: a number, or null where infinite, never a word.
-        const ExactLine line = exact_line_from_state();
+        const ExactLine line = exact_line(char_impedance, load_kind, load_real, load_imag);
         const Json& exact = json["exact"];
         EXPECT_EQ(exact["vswr"].kind, c.vswr_infinite ? Json::NUL : Json::NUMBER);
         EXPECT_EQ(exact["return_loss_db"].kind, c.return_loss_infinite ? Json::NUL : Json::NUMBER);
@@ -799,7 +799,7 @@ TEST(ReportPhysics, FiguresAgreeWithTheLosslessLineFormulas) {
                        program_gamma.angle * std::numbers::pi / 180.0);
         ASSERT_LT(std::abs(model_gamma - gamma), delta);
         // The exact block agrees with the textbook value to double precision.
-        const ExactLine line = exact_line_from_state();
+        const ExactLine line = exact_line(char_impedance, load_kind, load_real, load_imag);
         ASSERT_LT(std::abs(line.gamma - gamma), 1e-12);
         ASSERT_NEAR(line.gamma_magnitude, g, 1e-12);
 
