@@ -49,7 +49,6 @@ void initgraph(int* driver, int* mode, const char* path);
 void closegraph();
 int graphresult(); // the last result code; reading it resets it to GR_OK
 const char* grapherrormsg(int code);
-int getmaxx();
 int getmaxy();
 
 // Colour.

@@ -100,9 +100,6 @@ const char* grapherrormsg(int code) {
     }
 }
 
-int getmaxx() {
-    return 639;
-}
 int getmaxy() {
     return max_y;
 }

@@ -79,7 +79,6 @@ std::int64_t now_ms();
 const std::vector<Tone>& tones();
 const std::vector<PaletteChange>& palette_changes();
 const NarrationRecord& narration();
-int shows(); // how many times the host was asked to show the screen
 
 // Colour number at a pixel, and the screen as a PNG through the current palette.
 int pixel(int x, int y);

@@ -33,7 +33,6 @@ struct HeadlessHost {
     std::uint8_t shown_palette[16] = {};
     unsigned tone_hertz = 0;
     std::int64_t tone_start_us = 0;
-    int shows = 0;
     bool open = false;
     headless::NarrationRecord narration;
 };
@@ -72,7 +71,6 @@ void host_close() {
 
 void host_show(const std::uint8_t* /*pixels*/, const std::uint8_t palette[16],
                DirtyRect /*changed*/, bool /*waiting*/) {
-    host.shows++;
     for (int i = 0; i < 16; i++) {
         if (palette[i] != host.shown_palette[i]) {
             host.palette_changes.push_back({host.clock_us, i, palette[i]});
@@ -218,10 +216,6 @@ const std::vector<Tone>& tones() {
 const std::vector<PaletteChange>& palette_changes() {
     return host.palette_changes;
 }
-int shows() {
-    return host.shows;
-}
-
 int pixel(int x, int y) {
     if (x < 0 || y < 0 || x > 639 || y > 479)
         return -1;
