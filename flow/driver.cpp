@@ -15,6 +15,11 @@
 
 namespace vantorel {
 
+namespace {
+
+LineNamer line_namer = nullptr;
+
+// Discards every keystroke that is waiting; never waits for one.
 void flush_keyboard() {
     console_flush_begins(); // its polls are not waits for a key
     while (kbhit() != 0) {
@@ -22,10 +27,6 @@ void flush_keyboard() {
     }
     console_flush_ends();
 }
-
-namespace {
-
-LineNamer line_namer = nullptr;
 
 // Result screens 1 to 4, paged with Space (+1) and Backspace (-1); leaving
 // screen 4 forward ends paging.

@@ -17,7 +17,4 @@ std::int16_t vantorel_main();
 using LineNamer = std::string (*)();
 void name_lines_with(LineNamer namer);
 
-// Discards every keystroke that is waiting; never waits for one.
-void flush_keyboard();
-
 } // namespace vantorel

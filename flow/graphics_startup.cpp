@@ -7,6 +7,10 @@
 
 namespace vantorel {
 
+namespace {
+
+// Ends the program with "Graphics error: ..." and status 1 when the last
+// graphics call failed.
 void check_graph_result() {
     int result = graphresult();
     if (result == GR_OK)
@@ -15,6 +19,8 @@ void check_graph_result() {
     std::fflush(stdout);
     exit(1);
 }
+
+} // namespace
 
 void start_graphics() {
     int driver = 0; // detect

@@ -6,8 +6,4 @@ namespace vantorel {
 
 void start_graphics();
 
-// Ends the program with "Graphics error: ..." and status 1 when the last
-// graphics call failed.
-void check_graph_result();
-
 } // namespace vantorel

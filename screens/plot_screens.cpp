@@ -76,6 +76,25 @@ void draw_bottom_entry(std::int16_t magnitude, std::int16_t angle) {
     }
 }
 
+// The eighth-wavelength scale along the bottom of the phasor screens.
+void draw_eighth_scale() {
+    setcolor(LIGHT_GREY);
+    settextjustify(CENTER_TEXT, BOTTOM_TEXT);
+    settextstyle(SMALL_FONT, HORIZ_DIR, 4);
+    int half_h = textheight("1/8") / 2;
+    int e = textwidth("1/8") / 2 + 2;
+    setlinestyle(SOLID_LINE, SOLID_PATTERN, NORM_WIDTH);
+    auto arrow = static_cast<std::int16_t>(SCALE_ARROW_REACH - e);
+    for (std::int16_t x : scale_label_x) {
+        moveto(x, SCALE_BASELINE);
+        outtext("1/8");
+        moveto(x - e, SCALE_BASELINE - half_h);
+        draw_phasor(180, arrow);
+        moveto(x + e, SCALE_BASELINE - half_h);
+        draw_phasor(0, arrow);
+    }
+}
+
 void draw_phasor_screen(const PhasorScreen& s) {
     setcolor(LIGHT_GREY);
     setlinestyle(USERBIT_LINE, ROW_LINE_PATTERN, THICK_WIDTH);
@@ -163,24 +182,6 @@ void draw_plot_screen(std::int16_t screen_number) {
         draw_phasor_screen(PHASOR_SCREENS[screen_number - 1]);
     } else if (screen_number == 4) {
         draw_standing_wave_screen();
-    }
-}
-
-void draw_eighth_scale() {
-    setcolor(LIGHT_GREY);
-    settextjustify(CENTER_TEXT, BOTTOM_TEXT);
-    settextstyle(SMALL_FONT, HORIZ_DIR, 4);
-    int half_h = textheight("1/8") / 2;
-    int e = textwidth("1/8") / 2 + 2;
-    setlinestyle(SOLID_LINE, SOLID_PATTERN, NORM_WIDTH);
-    auto arrow = static_cast<std::int16_t>(SCALE_ARROW_REACH - e);
-    for (std::int16_t x : scale_label_x) {
-        moveto(x, SCALE_BASELINE);
-        outtext("1/8");
-        moveto(x - e, SCALE_BASELINE - half_h);
-        draw_phasor(180, arrow);
-        moveto(x + e, SCALE_BASELINE - half_h);
-        draw_phasor(0, arrow);
     }
 }
 

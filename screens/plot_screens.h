@@ -9,7 +9,4 @@ namespace vantorel {
 // any other number leaves the screen cleared.
 void draw_plot_screen(std::int16_t screen_number);
 
-// The eighth-wavelength scale along the bottom of the phasor screens.
-void draw_eighth_scale();
-
 } // namespace vantorel

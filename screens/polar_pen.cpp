@@ -8,6 +8,10 @@
 namespace vantorel {
 namespace {
 
+// One unit in the last place below the float nearest pi/180. Pixel results
+// of the pen depend on this exact value and on truncation.
+constexpr float DEG_TO_RAD = 0.01745329f;
+
 // The direction of angle + turn as a 16-bit angle. The sum is kept as it is
 // unless it would leave the 16-bit range; then a whole number of turns is
 // taken off, so that the barbs of an arrow at an extreme angle still lean

@@ -7,10 +7,6 @@
 
 namespace vantorel {
 
-// One unit in the last place below the float nearest pi/180. Pixel results
-// of the pen depend on this exact value and on truncation.
-constexpr float DEG_TO_RAD = 0.01745329f;
-
 // Draws a line of the given direction and length; the current position ends
 // at the line's end. 0 degrees points right, 90 up; any angle is accepted.
 void polar_linerel(std::int16_t angle, std::int16_t length);

@@ -13,6 +13,10 @@ namespace vantorel {
 
 namespace {
 
+// The degree-to-radian factor the ray lengths are computed with. It is
+// coarser than the pen's own and shortens some rays by a pixel.
+constexpr float TITLE_DEG_TO_RAD = 0.01745f;
+
 constexpr int CENTRE_X = 320;
 constexpr int CENTRE_Y = 240;
 constexpr int RAY_COUNT = 360;

@@ -5,10 +5,6 @@
 
 namespace vantorel {
 
-// The degree-to-radian factor the ray lengths are computed with. It is
-// coarser than the pen's own and shortens some rays by a pixel.
-constexpr float TITLE_DEG_TO_RAD = 0.01745f;
-
 // Animation steps drawn by the last show_title before a key was waiting.
 extern std::int32_t title_steps_drawn;
 
