@@ -19,6 +19,8 @@ namespace vantorel {
 
 namespace {
 
+constexpr int LINE_GIF_DELAY_CS = 4; // hundredths of a second a frame: 1.92 s a period
+
 int append_bytes(GifFileType* file, const GifByteType* bytes, int count) {
     static_cast<std::string*>(file->UserData)->append(reinterpret_cast<const char*>(bytes), count);
     return count;

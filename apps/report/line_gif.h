@@ -11,8 +11,7 @@
 
 namespace vantorel {
 
-constexpr int LINE_GIF_FRAMES = 48;  // frames in one period
-constexpr int LINE_GIF_DELAY_CS = 4; // hundredths of a second each: 1.92 s a period
+constexpr int LINE_GIF_FRAMES = 48; // frames in one period
 constexpr int LINE_GIF_COLOURS = 16;
 
 // The RGB of the 16 colour numbers in the GIF: the start-up colours, or with

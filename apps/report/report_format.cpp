@@ -280,6 +280,37 @@ void append_json_exact(std::string& out, const ExactLine& line) {
     out += "]\n  },\n";
 }
 
+// The load the options name.
+Load report_load(const ReportOptions& options) {
+    return {options.load_kind, options.load_real, options.load_imag};
+}
+
+// A load's csv cells (",TEXT,R,X": a short's R and X are 0, an open's R is
+// inf and its X empty, for it has none) and its json object ({"text",
+// "kind", "r_ohms", "x_ohms"}: an open's r_ohms null, its x_ohms absent).
+std::string csv_load_cells(const Load& load) {
+    const std::string text = "," + format_load(load) + ",";
+    if (load.kind == LOAD_OPEN) {
+        return text + "inf,"; // infinite, with no reactance to give
+    }
+    if (load.kind == LOAD_SHORT) {
+        return text + "0,0";
+    }
+    return text + exact_cell(load.resistance) + "," + exact_cell(load.reactance);
+}
+
+std::string json_load_object(const Load& load) {
+    std::string out = "{\"text\": \"" + format_load(load) + "\", \"kind\": ";
+    if (load.kind == LOAD_OPEN) {
+        return out + "\"open\", \"r_ohms\": null}";
+    }
+    if (load.kind == LOAD_SHORT) {
+        return out + "\"short\", \"r_ohms\": 0, \"x_ohms\": 0}";
+    }
+    return out + "\"user\", \"r_ohms\": " + exact(load.resistance) +
+           ", \"x_ohms\": " + exact(load.reactance) + "}";
+}
+
 const char* const CSV_SLOTTED_COLUMNS = ",measured_vswr,measured_vmin_wl,measured_load,"
                                         "measured_load_r_ohms,measured_load_x_ohms";
 
@@ -304,36 +335,11 @@ void append_json_slotted(std::string& out, const SlottedReport& slotted) {
 
 } // namespace
 
-Load report_load(const ReportOptions& options) {
-    return {options.load_kind, options.load_real, options.load_imag};
-}
-
 std::string load_text(const ReportOptions& options) {
     return format_load(report_load(options));
 }
 
-std::string csv_load_cells(const Load& load) {
-    const std::string text = "," + format_load(load) + ",";
-    if (load.kind == LOAD_OPEN) {
-        return text + "inf,"; // infinite, with no reactance to give
-    }
-    if (load.kind == LOAD_SHORT) {
-        return text + "0,0";
-    }
-    return text + exact_cell(load.resistance) + "," + exact_cell(load.reactance);
-}
-
-std::string json_load_object(const Load& load) {
-    std::string out = "{\"text\": \"" + format_load(load) + "\", \"kind\": ";
-    if (load.kind == LOAD_OPEN) {
-        return out + "\"open\", \"r_ohms\": null}";
-    }
-    if (load.kind == LOAD_SHORT) {
-        return out + "\"short\", \"r_ohms\": 0, \"x_ohms\": 0}";
-    }
-    return out + "\"user\", \"r_ohms\": " + exact(load.resistance) +
-           ", \"x_ohms\": " + exact(load.reactance) + "}";
-}
+namespace {
 
 std::string format_text(const ReportOptions& options) {
     const ExactLine line = exact_report_line(options);
@@ -511,6 +517,8 @@ std::string format_json(const ReportOptions& options, const SlottedReport* slott
     out += "]\n}\n";
     return out;
 }
+
+} // namespace
 
 std::string format_report(const ReportOptions& options, const SlottedReport* slotted) {
     switch (options.format) {

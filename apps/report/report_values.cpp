@@ -8,6 +8,11 @@ namespace vantorel {
 
 namespace {
 
+// Distance from the load of swr_samples[sample], in wavelengths.
+double sample_wavelengths_from_load(int sample) {
+    return static_cast<double>(ENVELOPE_SAMPLES - 1 - sample) / ENVELOPE_SAMPLES;
+}
+
 EnvelopeExtreme extreme_at(int sample) {
     // The envelope repeats every half wavelength, so an extreme found at one
     // sample recurs half a wavelength away; both lie within the wavelength.
@@ -46,10 +51,6 @@ EnvelopeFigures envelope_figures() {
     figures.minimum = extreme_at(lowest);
     figures.maximum = extreme_at(highest);
     return figures;
-}
-
-double sample_wavelengths_from_load(int sample) {
-    return static_cast<double>(ENVELOPE_SAMPLES - 1 - sample) / ENVELOPE_SAMPLES;
 }
 
 } // namespace vantorel

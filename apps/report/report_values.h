@@ -29,7 +29,4 @@ struct EnvelopeFigures {
 // The lowest and highest of the analysis' 480 envelope samples.
 EnvelopeFigures envelope_figures();
 
-// Distance from the load of swr_samples[sample], in wavelengths.
-double sample_wavelengths_from_load(int sample);
-
 } // namespace vantorel

@@ -112,8 +112,7 @@ std::vector<Problem> problems_of(const WorksheetRequest& request) {
     return out;
 }
 
-} // namespace
-
+// The link to the page's exercise mode for one problem.
 std::string exercise_link(const std::string& page, const ExerciseGivens& g) {
     std::string query =
         "?exercise=" + std::string(exercise_kind_name(g.kind)) + "&z0=" + number_text(g.z0);
@@ -132,6 +131,13 @@ std::string exercise_link(const std::string& page, const ExerciseGivens& g) {
     }
     return page + query;
 }
+
+// The three files' contents, for the sheet the request makes.
+struct Worksheet {
+    std::string worksheet_html;
+    std::string answers_html;
+    std::string answers_json;
+};
 
 Worksheet make_worksheet(const WorksheetRequest& request) {
     const std::vector<Problem> problems = problems_of(request);
@@ -201,6 +207,8 @@ Worksheet make_worksheet(const WorksheetRequest& request) {
     js += "\n]\n";
     return sheet;
 }
+
+} // namespace
 
 bool write_worksheet(const WorksheetRequest& request, std::string* error) {
     const Worksheet sheet = make_worksheet(request);

@@ -18,20 +18,8 @@ struct WorksheetRequest {
     std::string page = "https://vantorel.github.io/"; // the page's exercise mode
 };
 
-// The three files' contents, for the sheet the request makes.
-struct Worksheet {
-    std::string worksheet_html;
-    std::string answers_html;
-    std::string answers_json;
-};
-
-Worksheet make_worksheet(const WorksheetRequest& request);
-
 // Writes worksheet.html, answers.html and answers.json into request.dir
 // (created if missing), all three or none; false with a one-line reason.
 bool write_worksheet(const WorksheetRequest& request, std::string* error);
-
-// The link to the page's exercise mode for one problem.
-std::string exercise_link(const std::string& page, const ExerciseGivens& givens);
 
 } // namespace vantorel
