@@ -110,75 +110,75 @@ Area changed_area(const std::vector<std::uint8_t>& before, const std::vector<std
     return right < 0 ? Area{0, 0, 0, 0} : Area{left, top, right - left + 1, bottom - top + 1};
 }
 
-// The pixels of an area of a frame, row by row. With a transparent colour
-// number, a pixel the frame before already shows may be left transparent:
-// always (`runs` false), or only where showing it would not continue the run
-// of colour before it, which keeps runs long for the compressor.
-std::vector<std::uint8_t> area_pixels(const std::vector<std::uint8_t>& frame,
-                                      const std::vector<std::uint8_t>* before, int width,
-                                      const Area& area, int transparent, bool runs) {
+// The pixels of an area of a frame, row by row.
+std::vector<std::uint8_t> area_pixels(const std::vector<std::uint8_t>& frame, int width,
+                                      const Area& area) {
     std::vector<std::uint8_t> out;
     out.reserve(static_cast<std::size_t>(area.width) * area.height);
     for (int y = area.y; y < area.y + area.height; ++y) {
-        for (int x = area.x; x < area.x + area.width; ++x) {
-            const std::size_t i = static_cast<std::size_t>(y) * width + x;
-            const std::uint8_t pixel = frame[i];
-            const bool shown = before != nullptr && (*before)[i] == pixel;
-            const bool run = runs && !out.empty() && out.back() == pixel;
-            out.push_back(shown && !run ? static_cast<std::uint8_t>(transparent) : pixel);
-        }
+        const auto row = frame.begin() + static_cast<std::ptrdiff_t>(y) * width + area.x;
+        out.insert(out.end(), row, row + area.width);
     }
     return out;
 }
 
-// The same, each row shown as it is from its first changed pixel to its
-// last, across gaps of unchanged pixels up to `gap` long, and transparent
-// elsewhere: what shows changes in few, long runs.
-std::vector<std::uint8_t> span_pixels(const std::vector<std::uint8_t>& frame,
-                                      const std::vector<std::uint8_t>& before, int width,
-                                      const Area& area, int transparent, int gap) {
-    std::vector<std::uint8_t> out;
-    out.reserve(static_cast<std::size_t>(area.width) * area.height);
+// The cost of a change from one colour number to another along the pixels,
+// against that of showing a pixel the frame before already shows (rather than
+// leaving it transparent): the compressor codes long runs of one number in
+// few codes, so a change costs it far more than a pixel does.
+constexpr long CHANGE_COST = 192;
+
+// Which pixels of an area the frame before already shows, row by row.
+std::vector<std::uint8_t> unchanged_pixels(const std::vector<std::uint8_t>& frame,
+                                           const std::vector<std::uint8_t>& before, int width,
+                                           const Area& area) {
+    std::vector<std::uint8_t> same;
+    same.reserve(static_cast<std::size_t>(area.width) * area.height);
     for (int y = area.y; y < area.y + area.height; ++y) {
         const std::size_t row = static_cast<std::size_t>(y) * width;
-        const std::size_t start = out.size();
-        out.insert(out.end(), static_cast<std::size_t>(area.width),
-                   static_cast<std::uint8_t>(transparent));
-        int last = -1; // the last changed pixel so far in the row
         for (int x = area.x; x < area.x + area.width; ++x) {
-            if (before[row + x] == frame[row + x]) {
-                continue;
-            }
-            for (int k = last >= 0 && x - last <= gap ? last + 1 : x; k <= x; ++k) {
-                out[start + static_cast<std::size_t>(k - area.x)] = frame[row + k];
-            }
-            last = x;
+            same.push_back(before[row + x] == frame[row + x] ? 1 : 0);
         }
     }
-    return out;
+    return same;
 }
 
-// The same, keeping whole each run of one colour along a row that holds a
-// changed pixel, and the runs that change nothing transparent: runs stay as
-// long as they can be.
-std::vector<std::uint8_t> run_pixels(const std::vector<std::uint8_t>& frame,
-                                     const std::vector<std::uint8_t>& before, int width,
-                                     const Area& area, int transparent) {
-    std::vector<std::uint8_t> out;
-    out.reserve(static_cast<std::size_t>(area.width) * area.height);
-    for (int y = area.y; y < area.y + area.height; ++y) {
-        const std::size_t row = static_cast<std::size_t>(y) * width;
-        for (int x = area.x; x < area.x + area.width;) {
-            int end = x;
-            bool changed = false;
-            while (end < area.x + area.width && frame[row + end] == frame[row + x]) {
-                changed = changed || before[row + end] != frame[row + end];
-                ++end;
-            }
-            out.insert(out.end(), static_cast<std::size_t>(end - x),
-                       changed ? frame[row + x] : static_cast<std::uint8_t>(transparent));
-            x = end;
+// An area's pixels with each one the frame before already shows (`same`)
+// either shown or left transparent, whichever makes the fewest changes of
+// colour number along the rows read as one line, a change costing
+// CHANGE_COST and a pixel shown colour_cost. On a tie a pixel stays
+// transparent. Worked out by dynamic programming over the two ways each
+// pixel can go.
+std::vector<std::uint8_t> fewest_changes(const std::vector<std::uint8_t>& pixels,
+                                         const std::vector<std::uint8_t>& same, int transparent,
+                                         long colour_cost) {
+    // cost[0]: the least cost so far with this pixel transparent, cost[1]:
+    // with it shown; came[i] bit w: the way the pixel before went when pixel
+    // i goes way w.
+    constexpr long NEVER = LONG_MAX / 2;
+    std::vector<std::uint8_t> came(pixels.size(), 0);
+    long cost[2] = {same[0] != 0 ? 0 : NEVER, same[0] != 0 ? colour_cost : 0};
+    for (std::size_t i = 1; i < pixels.size(); ++i) {
+        long next[2] = {NEVER, NEVER};
+        for (int way = same[i] != 0 ? 0 : 1; way < 2; ++way) {
+            const int number = way == 0 ? transparent : pixels[i];
+            // From a transparent pixel, then from a shown one: the first
+            // wins a tie.
+            const long from_clear = cost[0] + (number != transparent ? CHANGE_COST : 0);
+            const long from_shown = cost[1] + (number != pixels[i - 1] ? CHANGE_COST : 0);
+            const bool shown_before = from_shown < from_clear;
+            next[way] = (shown_before ? from_shown : from_clear) +
+                        (way == 1 && same[i] != 0 ? colour_cost : 0);
+            came[i] |= static_cast<std::uint8_t>((shown_before ? 1 : 0) << way);
         }
+        cost[0] = next[0];
+        cost[1] = next[1];
+    }
+    std::vector<std::uint8_t> out(pixels.size());
+    int way = cost[1] < cost[0] ? 1 : 0;
+    for (std::size_t i = pixels.size(); i-- > 0;) {
+        out[i] = way == 0 ? static_cast<std::uint8_t>(transparent) : pixels[i];
+        way = (came[i] >> way) & 1;
     }
     return out;
 }
@@ -325,9 +325,8 @@ bool put_image(GifFileType* file, const Area& area, const std::string& data, int
     return ok && EGifPutCodeNext(file, nullptr) == GIF_OK;
 }
 
-// The gaps that span_pixels bridges, one form each.
-constexpr int SPAN_GAPS[] = {8, 16, 32};
-constexpr int FORMS = 3 + static_cast<int>(std::size(SPAN_GAPS));
+// The costs of a shown pixel that fewest_changes tries, one form each.
+constexpr long COLOUR_COSTS[] = {2, 3, 4};
 
 } // namespace
 
@@ -417,10 +416,9 @@ bool encode_gif(const std::vector<std::vector<std::uint8_t>>& frames, int width,
          EGifPutExtensionTrailer(file) == GIF_OK;
     // The first frame whole; each later one only in the rectangle where it
     // changes, in whichever form compresses smallest: as it is, or with
-    // pixels the frame before already shows left transparent (all of them,
-    // those that break no run, runs that change nothing, or all but spans of
-    // changes). A frame the same as the one before is one transparent pixel,
-    // keeping its time.
+    // pixels the frame before already shows left transparent where that makes
+    // the fewest changes of colour number (for each of COLOUR_COSTS). A frame
+    // the same as the one before is one transparent pixel, keeping its time.
     for (std::size_t f = 0; ok && f < indexed.size(); ++f) {
         const std::vector<std::uint8_t>* before = f == 0 ? nullptr : &indexed[f - 1];
         Area area = before == nullptr ? Area{0, 0, width, height}
@@ -431,15 +429,19 @@ bool encode_gif(const std::vector<std::vector<std::uint8_t>>& frames, int width,
                            delay_centiseconds, transparent);
             continue;
         }
-        std::vector<std::uint8_t> best = area_pixels(indexed[f], nullptr, width, area, 0, false);
+        std::vector<std::uint8_t> best = area_pixels(indexed[f], width, area);
         std::string best_data = compressed(best);
         int best_transparent = NO_TRANSPARENT_COLOR;
-        for (int form = 0; before != nullptr && form < FORMS; ++form) {
+        const std::vector<std::uint8_t> same =
+            before == nullptr ? std::vector<std::uint8_t>{}
+                              : unchanged_pixels(indexed[f], *before, width, area);
+        const std::vector<std::uint8_t> shown = best;
+        for (const long colour_cost : COLOUR_COSTS) {
+            if (before == nullptr) {
+                break;
+            }
             std::vector<std::uint8_t> pixels =
-                form < 2    ? area_pixels(indexed[f], before, width, area, transparent, form == 1)
-                : form == 2 ? run_pixels(indexed[f], *before, width, area, transparent)
-                            : span_pixels(indexed[f], *before, width, area, transparent,
-                                          SPAN_GAPS[form - 3]);
+                fewest_changes(shown, same, transparent, colour_cost);
             std::string data = compressed(pixels);
             if (data.size() < best_data.size()) {
                 best_data = std::move(data);
