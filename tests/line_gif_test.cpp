@@ -152,6 +152,67 @@ TEST(LineGifTest, EncodesFramesThatDecodeBack) {
     EXPECT_NE(error.find("size"), std::string::npos);
 }
 
+// A wave that moves over still marks, as the line's frames do, in a few
+// colours or in all 16, and a blinking corner: the later frames are stored
+// with some pixels the frame before shows left transparent and others shown
+// again, and every frame decodes back exactly.
+TEST(LineGifTest, MovingWaveDecodesBack) {
+    const int w = 160;
+    const int h = 60;
+    for (const int colours : {16, 4}) {
+        SCOPED_TRACE(colours);
+        // Still marks: a grid of dots in every colour but the wave's.
+        std::vector<std::uint8_t> still(w * h, 0);
+        for (int y = 0; y < h; y += 3) {
+            for (int x = 0; x < w; x += 4) {
+                still[y * w + x] = static_cast<std::uint8_t>(1 + (x + y) % (colours - 2));
+            }
+        }
+        std::vector<std::vector<std::uint8_t>> frames;
+        for (int f = 0; f < 6; ++f) {
+            std::vector<std::uint8_t> frame = still;
+            // A mark in the corner that blinks: the first pixel stored changes.
+            frame[0] = static_cast<std::uint8_t>(f % 2 == 0 ? 0 : colours - 1);
+            for (int x = 0; x < w; ++x) {
+                const int y = h / 2 + static_cast<int>(
+                                          std::lround((h / 3.0) * std::sin((x + 2.0 * f) * 0.08)));
+                for (int t = 0; t < 3; ++t) {
+                    frame[(y + t - 1) * w + x] = static_cast<std::uint8_t>(colours - 1);
+                }
+            }
+            frames.push_back(frame);
+        }
+        std::string gif;
+        std::string error;
+        ASSERT_TRUE(encode_gif(frames, w, h, 4, &gif, &error)) << error;
+        Decoded decoded(gif);
+        ASSERT_TRUE(decoded.ok);
+        ASSERT_EQ(decoded.file->ImageCount, static_cast<int>(frames.size()));
+        int transparent = 0;
+        int shown_again = 0;
+        for (std::size_t f = 0; f < frames.size(); ++f) {
+            SCOPED_TRACE(f);
+            EXPECT_EQ(decoded.shown(static_cast<int>(f)), frames[f]);
+            GraphicsControlBlock control{};
+            ASSERT_EQ(DGifSavedExtensionToGCB(decoded.file, static_cast<int>(f), &control), GIF_OK);
+            const SavedImage& image = decoded.file->SavedImages[f];
+            const GifImageDesc& at = image.ImageDesc;
+            for (int y = 0; f > 0 && y < at.Height; ++y) {
+                for (int x = 0; x < at.Width; ++x) {
+                    const std::size_t i = std::size_t(at.Top + y) * w + at.Left + x;
+                    const bool same = frames[f][i] == frames[f - 1][i];
+                    const bool clear =
+                        image.RasterBits[std::size_t(y) * at.Width + x] == control.TransparentColor;
+                    transparent += clear ? 1 : 0;
+                    shown_again += same && !clear ? 1 : 0;
+                }
+            }
+        }
+        EXPECT_GT(transparent, 0);
+        EXPECT_GT(shown_again, 0);
+    }
+}
+
 TEST(LineGifTest, NearestColourNumber) {
     for (int n = 0; n < 16; ++n) {
         std::uint8_t rgb[3];

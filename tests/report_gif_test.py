@@ -4,7 +4,9 @@
 colours of the screens or, with --contrast, of the projector palette; and no
 bigger than gifsicle -O3 makes the same frames.
 
-Usage: report_gif_test.py VANTOREL_REPORT
+Usage: report_gif_test.py VANTOREL_REPORT [more]
+With "more", the loads in MORE instead of those in LOADS: two tests that
+ctest can run at once.
 """
 import os
 import shutil
@@ -15,6 +17,14 @@ import tempfile
 from PIL import Image, ImageChops
 
 REPORT = sys.argv[1]
+# (z0, load, scale, contrast): loads with a resistance and purely reactive
+# ones, at two scales, in both palettes; then the ends of the range (a short,
+# an open, a matched load), reactances small to large, and another Z0.
+LOADS = [("50", "100+j50", 1, False), ("50", "short", 1, True), ("50", "75-j20", 2, False),
+         ("50", "j50", 1, False)]
+MORE = [("50", "open", 1, False), ("50", "j1", 1, False), ("50", "-j50", 1, False),
+        ("50", "j500", 1, False), ("50", "50", 1, False), ("75", "j50", 1, False),
+        ("75", "30-j80", 1, False)]
 FRAMES, WIDTH, HEIGHT, DELAY_MS = 48, 640, 444, 40
 # 6-bit colour values of the 16 start-up colours, as the screens show them.
 STARTUP = [0, 1, 2, 3, 4, 5, 20, 7, 56, 57, 58, 59, 60, 61, 62, 63]
@@ -45,13 +55,10 @@ def frames_of(path):
 gifsicle = shutil.which("gifsicle")
 check(gifsicle is not None, "gifsicle is missing (a test package)")
 with tempfile.TemporaryDirectory() as folder:
-    # Each load with a resistance, and purely reactive ones, whose frames
-    # gifsicle's own compressor packs a little tighter (see below).
-    for load, scale, contrast in [("100+j50", 1, False), ("short", 1, True), ("75-j20", 2, False),
-                                  ("j50", 1, False)]:
-        where = f"--load {load} --scale {scale}{' --contrast' if contrast else ''}"
+    for z0, load, scale, contrast in MORE if sys.argv[2:] == ["more"] else LOADS:
+        where = f"--z0 {z0} --load {load} --scale {scale}{' --contrast' if contrast else ''}"
         path = os.path.join(folder, "line.gif")
-        args = [REPORT, "--load", load, "--animate", path, "--scale", str(scale)]
+        args = [REPORT, "--z0", z0, "--load", load, "--animate", path, "--scale", str(scale)]
         done = subprocess.run(args + (["--contrast"] if contrast else []), capture_output=True, text=True)
         check(done.returncode == 0 and done.stdout == "" and done.stderr == "", f"{where}: {done}")
         shown = frames_of(path)
@@ -73,10 +80,7 @@ with tempfile.TemporaryDirectory() as folder:
             again = frames_of(full)
             check(all(ImageChops.difference(a, b).getbbox() is None for a, b in zip(shown, again)),
                   f"{where}: gifsicle shows other frames")
-            # Where the load is purely reactive gifsicle -O3 comes out up to
-            # 0.2 % smaller; for every load with a resistance it is larger.
-            allowed = theirs * (1.003 if load.startswith("j") else 1.0)
-            check(ours <= allowed, f"{where}: {ours} bytes, gifsicle -O3 {theirs}")
+            check(ours <= theirs, f"{where}: {ours} bytes, gifsicle -O3 {theirs}")
             print(f"{where}: {ours} bytes, gifsicle -O3 {theirs}")
 
 for failure in failures:
