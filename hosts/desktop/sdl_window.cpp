@@ -11,7 +11,7 @@
 #include "hosts/desktop/sdl_window.h"
 
 #include "hosts/desktop/picture_scale.h"
-#include "hosts/desktop/sdl_icon.h"
+#include "hosts/desktop/window_icon.h"
 #include "hosts/desktop/x11_window_manager.h"
 #include "platform/palette_projector.h"
 #include "platform/shown_picture.h"
@@ -379,11 +379,11 @@ void sdl_window_configure(bool full_screen, bool contrast) {
 
 namespace {
 
+// SDL only reads the pixels: the window manager is handed a copy.
 void set_icon() {
-    static std::uint32_t icon[ICON_SIZE * ICON_SIZE];
-    draw_icon(icon);
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
-        icon, ICON_SIZE, ICON_SIZE, 32, ICON_SIZE * 4, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(WINDOW_ICON), ICON_SIZE,
+                                           ICON_SIZE, 32, ICON_SIZE * 4, SDL_PIXELFORMAT_ARGB8888);
     if (surface == nullptr)
         return;
     SDL_SetWindowIcon(host.window, surface);
