@@ -3,11 +3,11 @@
 // reaches the title again with the network off; it can be installed.
 import { describe, test } from "node:test";
 import assert from "node:assert/strict";
-import { readdirSync } from "node:fs";
+import { readFileSync, readdirSync } from "node:fs";
 import path from "node:path";
 import { pathToFileURL } from "node:url";
 
-import { SITE, STAGE, openPage, startServer, withBrowser, waitForStage, waitForTitle } from "./support.mjs";
+import { ICON_SVG, SITE, STAGE, openPage, startServer, withBrowser, waitForStage, waitForTitle } from "./support.mjs";
 
 const env = withBrowser();
 
@@ -154,6 +154,26 @@ describe("without a server or a network", () => {
       const response = await fetch(new URL(icon.src, href));
       assert.equal(response.status, 200, icon.src);
       assert.equal(response.headers.get("content-type"), icon.type);
+    }
+    await context.close();
+  });
+
+  // The page's icon and the installed app's are the program's one icon, the
+  // menus' and the window's, byte for byte.
+  test("the page's icon and the manifest's are the program's icon", async () => {
+    const { context, page } = await openPage(env.browser, env.site.url);
+    await waitForTitle(page);
+    const links = await page.evaluate(() => ({
+      icons: [...document.querySelectorAll('link[rel~="icon"]')].map((link) => link.href),
+      manifest: document.querySelector('link[rel="manifest"]').href,
+    }));
+    const manifest = await (await fetch(links.manifest)).json();
+    const icons = [...links.icons, ...manifest.icons.map((icon) => new URL(icon.src, links.manifest).href)];
+    assert.ok(links.icons.length > 0, "the page names an icon");
+    const wanted = readFileSync(ICON_SVG);
+    for (const href of icons) {
+      const served = Buffer.from(await (await fetch(href)).arrayBuffer());
+      assert.ok(served.equals(wanted), `${href} is not ${ICON_SVG}`);
     }
     await context.close();
   });

@@ -23,6 +23,8 @@ const HERE = path.dirname(fileURLToPath(import.meta.url));
 const ROOT = path.resolve(HERE, "../../../..");
 export const SITE = path.resolve(process.env.VANTOREL_WEB_SITE ?? path.join(ROOT, "build-web/site"));
 export const KEY_ECHO = path.join(path.dirname(SITE), "key-echo");
+// The program's one icon, which the page serves as its own.
+export const ICON_SVG = path.join(ROOT, "data/vantorel.svg");
 export const REPORT = path.resolve(
   process.env.VANTOREL_REPORT ?? path.join(ROOT, "build-web-native/apps/report/vantorel-report")
 );
