@@ -350,6 +350,50 @@ describe("the page", () => {
     await context.close();
   });
 
+  // The style sheet takes the palette's colours from the properties the
+  // build writes from the program's palette and bundles in: a property it
+  // uses but does not carry would leave the colour as it falls back.
+  test("every palette colour the style sheet uses is set, as the program's palette shows it", async () => {
+    const { page, errors } = await openPage();
+    await waitForTitle(page);
+    const found = await page.evaluate(() => {
+      const used = new Set();
+      const walk = (rules) => {
+        for (const rule of rules) {
+          for (const match of rule.cssText.matchAll(/var\((--colour-[a-z-]+)\)/g)) used.add(match[1]);
+          if (rule.cssRules) walk(rule.cssRules);
+        }
+      };
+      for (const sheet of document.styleSheets) walk(sheet.cssRules);
+      // Each property as a colour: set on an element, and computed.
+      const probe = document.createElement("span");
+      document.body.append(probe);
+      const colours = {};
+      for (const name of used) {
+        probe.style.color = "rgb(1, 2, 3)";
+        probe.style.color = `var(${name}, rgb(1, 2, 3))`;
+        colours[name] = getComputedStyle(probe).color;
+      }
+      probe.remove();
+      return {
+        colours,
+        status: getComputedStyle(document.getElementById("status")).color,
+        stage: getComputedStyle(document.getElementById("stage")).backgroundColor,
+      };
+    });
+    assert.ok(Object.keys(found.colours).length >= 5, `only ${Object.keys(found.colours).join(", ")} used`);
+    for (const [name, colour] of Object.entries(found.colours)) {
+      assert.notEqual(colour, "rgb(1, 2, 3)", `${name} is not set`);
+    }
+    // Two as the program's screens show them, and two elements coloured by them.
+    assert.equal(found.colours["--colour-yellow"], "rgb(255, 255, 85)");
+    assert.equal(found.status, "rgb(255, 255, 85)");
+    assert.equal(found.stage, "rgb(0, 0, 0)");
+    assert.equal(found.colours["--colour-light-grey"], "rgb(170, 170, 170)");
+    assert.deepEqual(errors, []);
+    await page.close();
+  });
+
   test("opened from disk, the page runs on the module's copy inside a script", async () => {
     const context = await browser.newContext({ viewport: { width: 1280, height: 800 } });
     const page = await context.newPage();
