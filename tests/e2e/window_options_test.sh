@@ -9,7 +9,8 @@
 #    SIGTERM still ends the program within 100 ms (or five times what a
 #    program that only waits for a key takes, on a slow machine);
 #  - --contrast shows every colour on black at 4.5:1 or more;
-#  - the title names the line on the result screens, and the icon is set.
+#  - the title names the line on the result screens, and the icon is
+#    data/vantorel.svg as librsvg renders it.
 #  - a picture held back by the display's refresh is shown by the wait that
 #    follows;
 #  - with a window manager (openbox), F11 asks it for full screen and back.
@@ -28,7 +29,7 @@ window_tool=$tool
 # times the longest key_echo takes to end the same way.
 LIMIT_MS=100
 
-for needed in Xvfb xdotool openbox; do
+for needed in Xvfb xdotool openbox rsvg-convert; do
     if ! command -v "$needed" >/dev/null; then
         echo "window_options_test: $needed is not installed"
         exit 1
@@ -98,6 +99,11 @@ if open_window "$program" --fullscreen --mute; then
     check "--fullscreen covers the 1366 x 768 screen" becomes 1366x768 geometry
     check "the window's icon is 64 x 64 (got $("$tool" icon "$window"))" \
         test "$("$tool" icon "$window")" = 64x64
+    # The one icon, as librsvg renders it and libpng reads it back.
+    rsvg-convert --width 64 --height 64 --output "$work/icon.png" "$here/../../data/vantorel.svg"
+    differ=$("$tool" icon "$window" "$work/icon.png" | tail -1)
+    check "the window's icon is data/vantorel.svg as librsvg renders it ($differ pixels differ)" \
+        test "$differ" = 0
     type_through "$window" xnn "171 0 1024 768" # the first result screen, and its prompt starts
     check "the title names the line" \
         becomes "Vantorel: 50 ohm line, load 50+j0 ohm" xdotool getwindowname "$window"

@@ -17,8 +17,10 @@
 //   x11_window_tool contrast WINDOW
 //       prints the lowest contrast against black (relative luminance) of the
 //       colours the window shows other than black;
-//   x11_window_tool icon WINDOW
-//       prints the size of the window's first icon (_NET_WM_ICON), or "none".
+//   x11_window_tool icon WINDOW [PICTURE.png]
+//       prints the size of the window's first icon (_NET_WM_ICON), or "none";
+//       with a picture, the number of the icon's pixels (colour and alpha)
+//       that differ from it, status 1 if any or if the sizes differ.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -132,21 +134,27 @@ bool read_window(Display* display, Window window, int* w, int* h, std::vector<st
     return true;
 }
 
-bool read_png(const char* path, int* w, int* h, std::vector<std::uint32_t>* out) {
+// The picture as 0xRRGGBB, or with alpha as 0xAARRGGBB (not premultiplied).
+bool read_png(const char* path, int* w, int* h, std::vector<std::uint32_t>* out,
+              bool alpha = false) {
     png_image image;
     std::memset(&image, 0, sizeof image);
     image.version = PNG_IMAGE_VERSION;
     if (png_image_begin_read_from_file(&image, path) == 0)
         return false;
-    image.format = PNG_FORMAT_RGB;
+    image.format = alpha ? PNG_FORMAT_RGBA : PNG_FORMAT_RGB;
+    const std::size_t size = alpha ? 4 : 3;
     std::vector<std::uint8_t> rgb(PNG_IMAGE_SIZE(image));
     if (png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr) == 0)
         return false;
     *w = static_cast<int>(image.width);
     *h = static_cast<int>(image.height);
     out->resize(static_cast<std::size_t>(*w) * *h);
-    for (std::size_t i = 0; i < out->size(); i++)
-        (*out)[i] = (rgb[i * 3] << 16) | (rgb[i * 3 + 1] << 8) | rgb[i * 3 + 2];
+    for (std::size_t i = 0; i < out->size(); i++) {
+        (*out)[i] = (rgb[i * size] << 16) | (rgb[i * size + 1] << 8) | rgb[i * size + 2];
+        if (alpha)
+            (*out)[i] |= static_cast<std::uint32_t>(rgb[i * size + 3]) << 24;
+    }
     return true;
 }
 
@@ -244,23 +252,48 @@ int lowest_contrast(Display* display, Window window) {
     return 0;
 }
 
-int icon_size(Display* display, Window window) {
+// The window's first icon (_NET_WM_ICON: its width, its height, then its
+// pixels as 0xAARRGGBB, row by row), its size printed; with a picture, the
+// pixels that differ from it counted too.
+int icon(Display* display, Window window, const char* picture) {
     Atom icon = XInternAtom(display, "_NET_WM_ICON", False);
     Atom type = 0;
     int format = 0;
     unsigned long count = 0, after = 0;
     unsigned char* data = nullptr;
-    if (XGetWindowProperty(display, window, icon, 0, 2, False, XA_CARDINAL, &type, &format, &count,
-                           &after, &data) != Success ||
+    if (XGetWindowProperty(display, window, icon, 0, 2 + 1024 * 1024, False, XA_CARDINAL, &type,
+                           &format, &count, &after, &data) != Success ||
         data == nullptr || count < 2) {
         std::printf("none\n");
-    } else {
-        const auto* values = reinterpret_cast<const unsigned long*>(data);
-        std::printf("%lux%lu\n", values[0], values[1]);
+        if (data != nullptr)
+            XFree(data);
+        return picture != nullptr ? 1 : 0;
     }
-    if (data != nullptr)
-        XFree(data);
-    return 0;
+    // Xlib hands format-32 items over as longs.
+    const auto* values = reinterpret_cast<const unsigned long*>(data);
+    const unsigned long w = values[0], h = values[1];
+    std::printf("%lux%lu\n", w, h);
+    int status = 0;
+    if (picture != nullptr) {
+        int pw = 0, ph = 0;
+        std::vector<std::uint32_t> wanted;
+        if (!read_png(picture, &pw, &ph, &wanted, true)) {
+            std::fprintf(stderr, "x11_window_tool: cannot read %s\n", picture);
+            status = 1;
+        } else if (static_cast<unsigned long>(pw) != w || static_cast<unsigned long>(ph) != h ||
+                   count < 2 + w * h) {
+            std::printf("the picture is %dx%d\n", pw, ph);
+            status = 1;
+        } else {
+            long differ = 0;
+            for (std::size_t i = 0; i < wanted.size(); i++)
+                differ += (values[2 + i] & 0xffffffffUL) != wanted[i];
+            std::printf("%ld\n", differ);
+            status = differ == 0 ? 0 : 1;
+        }
+    }
+    XFree(data);
+    return status;
 }
 
 } // namespace
@@ -268,11 +301,13 @@ int icon_size(Display* display, Window window) {
 int main(int argc, char** argv) {
     const char* command = argc >= 3 ? argv[1] : "";
     bool count = std::strcmp(command, "count") == 0;
-    bool single = std::strcmp(command, "close") == 0 || std::strcmp(command, "contrast") == 0 ||
-                  std::strcmp(command, "icon") == 0;
-    if (!(single && argc == 3) && !(count && (argc == 4 || argc == 8)) &&
+    bool single = std::strcmp(command, "close") == 0 || std::strcmp(command, "contrast") == 0;
+    bool icon_command = std::strcmp(command, "icon") == 0;
+    if (!(single && argc == 3) && !(icon_command && (argc == 3 || argc == 4)) &&
+        !(count && (argc == 4 || argc == 8)) &&
         !(std::strcmp(command, "compare") == 0 && (argc == 8 || argc == 12 || argc == 13))) {
-        std::fprintf(stderr, "usage: x11_window_tool close|contrast|icon WINDOW\n"
+        std::fprintf(stderr, "usage: x11_window_tool close|contrast WINDOW\n"
+                             "       x11_window_tool icon WINDOW [PICTURE.png]\n"
                              "       x11_window_tool count WINDOW RRGGBB [X Y W H]\n"
                              "       x11_window_tool compare WINDOW PICTURE.png X Y W H\n"
                              "                       [PX PY PW PH [RRGGBB]]\n");
@@ -290,7 +325,7 @@ int main(int argc, char** argv) {
     } else if (std::strcmp(command, "contrast") == 0) {
         status = lowest_contrast(display, window);
     } else if (std::strcmp(command, "icon") == 0) {
-        status = icon_size(display, window);
+        status = icon(display, window, argc == 4 ? argv[3] : nullptr);
     } else if (std::strcmp(command, "compare") == 0) {
         Part part;
         if (argc >= 12) {
