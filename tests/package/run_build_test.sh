@@ -2,7 +2,8 @@
 # make run's build on a machine without the test-only packages: every file
 # that those packages put under /usr is hidden (an overlay with whiteouts, in
 # a mount namespace of this script's own), then `make run-build` configures
-# and builds as `make run` does. It must succeed and build the program alone.
+# and builds as `make run` does. It must succeed and build the program alone
+# (and the tool that renders its icon at build time).
 # Usage: run_build_test.sh [BUILD_DIR]   (default: a temporary folder)
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
@@ -58,10 +59,12 @@ check "Xvfb, xdotool and clang-format are hidden" \
 check "make run-build succeeds without them" \
     sh -c "make -C '$source' run-build RUN_BUILD='$build' JOBS=\${JOBS:-4} > '$work/log' 2>&1 || { tail -30 '$work/log'; exit 1; }"
 
-# The executables built, outside CMake's own probes.
+# The executables built, outside CMake's own probes: the program, and the
+# tool that renders its window's icon during the build.
 built=$(find "$build" -path '*/CMakeFiles' -prune -o -type f -perm -u+x -print |
     while read -r f; do head -c 4 "$f" | grep -q ELF && echo "${f#"$build"/}"; done | sort)
-check "it builds the program alone (built: $(echo $built))" test "$built" = "apps/vantorel/vantorel"
+check "it builds the program alone, with its icon's build-time tool (built: $(echo $built))" \
+    test "$(echo $built)" = "apps/vantorel/vantorel hosts/desktop/render_icon"
 check "GoogleTest was not looked for" sh -c "! grep -q '^GTest_DIR' '$build/CMakeCache.txt'"
 
 finish_checks
