@@ -27,6 +27,12 @@ constexpr int YELLOW = 14;
 constexpr int WHITE = 15;
 } // namespace colour
 
+// The name of each colour number, for the page's colour properties and tests.
+inline constexpr const char* COLOUR_NAMES[16] = {
+    "black",     "blue",          "green",     "cyan",       "red",         "magenta",
+    "brown",     "light grey",    "dark grey", "light blue", "light green", "light cyan",
+    "light red", "light magenta", "yellow",    "white"};
+
 // The 6-bit value each colour number shows after start-up.
 inline constexpr std::uint8_t STARTUP_PALETTE[16] = {0,  1,  2,  3,  4,  5,  20, 7,
                                                      56, 57, 58, 59, 60, 61, 62, 63};
