@@ -60,7 +60,11 @@
     figureBox.appendChild(node);
   }
   const stillContext = stillCanvas.getContext("2d");
-  const movingContext = movingCanvas.getContext("2d");
+  // The moving canvas is the one shown: opaque, each frame the still marks
+  // copied under the moving ones, so that a frame changes one layer of the
+  // page. The still canvas is kept out of sight, as the copy's source.
+  const movingContext = movingCanvas.getContext("2d", { alpha: false });
+  stillCanvas.style.visibility = "hidden";
 
   let gamma = null; // [re, im] of the line shown, null when none
   let match = null; // { kind, distance, ratio } of the matched line shown, null when none
@@ -73,6 +77,7 @@
   let closing = false; // the closing screen: paused until the line goes
   let inView = true;
   let request = 0; // the pending animation frame, 0 when none
+  let timer = 0; // the pending wait for the next frame's change, 0 when none
   let last = 0; // time of the last animation frame
   let token = 0; // the figure being made; a newer line or layout wins
   let firstShown = null; // { frame, available, at } when the first frame was shown
@@ -147,9 +152,11 @@
     }
   }
 
-  function begin(context, canvas) {
+  // Starts a canvas's drawing on a clear canvas, or on the still marks.
+  function begin(context, canvas, under = null) {
     context.setTransform(1, 0, 0, 1, 0, 0);
-    context.clearRect(0, 0, canvas.width, canvas.height);
+    if (under === null) context.clearRect(0, 0, canvas.width, canvas.height);
+    else context.drawImage(under, 0, 0);
     const scale = canvas.width / figure.width;
     context.setTransform(scale, 0, 0, scale, 0, 0);
     context.font = `${figure.font}px sans-serif`;
@@ -165,7 +172,7 @@
   }
 
   function drawFrame(index) {
-    begin(movingContext, movingCanvas);
+    begin(movingContext, movingCanvas, stillCanvas);
     run(movingContext, prepared[index]);
     for (const layer of layers) layer.moving?.(movingContext, figure, { index, t: index / FRAMES });
     shown = index;
@@ -266,27 +273,51 @@
     return playing && !closing && inView && !document.hidden && figure !== null;
   }
 
-  function tick(now) {
+  // A frame lasts longer than a display refresh: between two changes the
+  // page sleeps on a timer, and asks for one animation frame half a refresh
+  // before the change is due. Each refresh shows the frame due within half a
+  // refresh of it (EARLY_MS: the animation frame's time may run a little
+  // behind the timer's clock), so that one animation frame shows each change.
+  const REFRESH_MS = 1000 / 60;
+  const EARLY_MS = REFRESH_MS / 2 + 4;
+  let woke = 0; // when the last wait ended, on the timer's clock
+
+  function tick(frameTime) {
     request = 0;
     if (!moving()) return;
-    if (last !== 0) {
-      phase = (phase + ((now - last) * Number(speedSelect.value)) / PERIOD_MS) % 1;
-    }
+    // An animation frame asked for after a wait may carry the time of the
+    // refresh before it; it is shown no sooner than the wait ended.
+    const now = Math.max(frameTime, woke);
+    const speed = Number(speedSelect.value);
+    if (last !== 0) phase = (phase + (Math.max(0, now - last) * speed) / PERIOD_MS) % 1;
     last = now;
-    show(frameAt(phase));
-    request = window.requestAnimationFrame(tick);
+    const ahead = Math.floor((phase + (EARLY_MS * speed) / PERIOD_MS) * FRAMES); // may be FRAMES at the period's end
+    show(ahead % FRAMES);
+    const due = (((ahead + 1) / FRAMES - phase) * PERIOD_MS) / speed;
+    const wait = due - REFRESH_MS / 2 - (performance.now() - now);
+    if (wait > REFRESH_MS / 2) {
+      timer = window.setTimeout(() => {
+        timer = 0;
+        woke = performance.now();
+        if (moving()) request = window.requestAnimationFrame(tick);
+      }, wait);
+    } else {
+      request = window.requestAnimationFrame(tick);
+    }
   }
 
   // Asks for animation frames while the figure moves, and for none otherwise.
   function update() {
     if (moving()) {
-      if (request === 0) {
+      if (request === 0 && timer === 0) {
         last = 0;
         request = window.requestAnimationFrame(tick);
       }
-    } else if (request !== 0) {
-      window.cancelAnimationFrame(request);
+    } else {
+      if (request !== 0) window.cancelAnimationFrame(request);
+      if (timer !== 0) window.clearTimeout(timer);
       request = 0;
+      timer = 0;
     }
   }
 
@@ -346,12 +377,20 @@
     userPaused = true;
     setPlaying(false);
     if (figure !== null) {
-      phase = ((frameAt(phase) + 1) / FRAMES) % 1;
+      phase = (((shown < 0 ? frameAt(phase) : shown) + 1) / FRAMES) % 1;
       show(frameAt(phase));
     }
     page.refocus(event);
   });
-  speedSelect.addEventListener("change", () => (last = 0));
+  speedSelect.addEventListener("change", () => {
+    last = 0;
+    // A wait timed at the old speed ends now, and the next frame is timed anew.
+    if (timer !== 0) {
+      window.clearTimeout(timer);
+      timer = 0;
+      update();
+    }
+  });
   document.addEventListener("visibilitychange", update);
   reducedMotion.addEventListener?.("change", () => {
     if (reducedMotion.matches) setPlaying(false);
@@ -383,7 +422,7 @@
       return {
         playing,
         moving: moving(),
-        requested: request !== 0,
+        requested: request !== 0 || timer !== 0,
         frame: shown,
         count: figure === null ? 0 : FRAMES,
         received: prepared.length,

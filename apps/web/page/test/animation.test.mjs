@@ -139,6 +139,13 @@ describe("the line in motion", () => {
     await waitForMoving(page, true);
     let seen = await watch(page, moves);
     assert.ok(moves(seen), `playing: ${JSON.stringify(seen)}`);
+    // Between the figure's frames (24 a second at 1 x) it sleeps: about one
+    // animation frame asked for each, not one at every display refresh.
+    const askedBefore = await framesAsked(page);
+    const since = Date.now();
+    await page.waitForTimeout(1000);
+    const rate = (((await framesAsked(page)) - askedBefore) * 1000) / (Date.now() - since);
+    assert.ok(rate <= 36, `${rate.toFixed(1)} animation frames asked for a second`);
 
     await page.click("#animation-play");
     assert.equal(await page.getAttribute("#animation-play", "aria-pressed"), "false");
@@ -169,6 +176,27 @@ describe("the line in motion", () => {
       const y = drawn.marks.voltage_y - height;
       assert.ok(Math.abs(points[at + 1] - y) < 0.02, `position ${k}: ${points[at + 1]} against ${y}`);
     }
+    // The canvas shown holds the still marks under the moving ones: where the
+    // still canvas has a mark, the shown one is not background either.
+    const lost = await page.evaluate(() => {
+      const read = (id) => {
+        const canvas = document.getElementById(id);
+        return canvas.getContext("2d").getImageData(0, 0, canvas.width, canvas.height).data;
+      };
+      const still = read("animation-still");
+      const shown = read("animation-canvas");
+      const background = [0, 1, 2].map((i) => parseInt(window.vantorelAnimation.marks().background.slice(1 + 2 * i, 3 + 2 * i), 16));
+      const isBackground = (data, i) => [0, 1, 2].every((c) => Math.abs(data[i + c] - background[c]) < 24);
+      let marked = 0;
+      let missing = 0;
+      for (let i = 0; i < still.length; i += 4) {
+        if (isBackground(still, i)) continue;
+        marked++;
+        if (isBackground(shown, i)) missing++;
+      }
+      return { marked, missing };
+    });
+    assert.ok(lost.marked > 1000 && lost.missing < lost.marked / 100, `still marks lost from the shown canvas: ${JSON.stringify(lost)}`);
     // The shown frame is the figure's moving part: nine phasors over the waves.
     const ids = drawn.marks.frame.map((m) => m.id);
     assert.equal(ids.filter((id) => /^phasor-\d$/.test(id ?? "")).length, 9);
