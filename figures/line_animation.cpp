@@ -337,28 +337,43 @@ void append_escaped(std::string* out, const std::string& words) {
     }
 }
 
-} // namespace
+// The load's incident and reflected waves at a position. Incident:
+// 90 - 45 p degrees; reflected: gamma times the incident wave at the load
+// (90 - 360 degrees), turned back 45 degrees per eighth from the load:
+// 90 + 45 p degrees in all.
+struct LoadWaves {
+    std::complex<double> incident;
+    std::complex<double> reflected;
+};
 
-LineWaveSample line_wave(std::complex<double> gamma, double position, double t) {
-    // Incident: 90 - 45 p degrees; reflected: gamma times the incident wave
-    // at the load (90 - 360 degrees), turned back 45 degrees per eighth
-    // from the load: 90 + 45 p degrees in all.
-    const std::complex<double> incident =
-        std::polar(LINE_WAVE_INCIDENT, (90.0 - 45.0 * position) * DEGREE);
-    const std::complex<double> reflected =
-        gamma * std::polar(LINE_WAVE_INCIDENT, (90.0 + 45.0 * position) * DEGREE);
+LoadWaves load_waves(std::complex<double> gamma, double position) {
+    return {std::polar(LINE_WAVE_INCIDENT, (90.0 - 45.0 * position) * DEGREE),
+            gamma * std::polar(LINE_WAVE_INCIDENT, (90.0 + 45.0 * position) * DEGREE)};
+}
+
+// The waves at time t (in periods), with Z0 I the total current where the
+// waves run on a line of ratio times Z0.
+LineWaveSample wave_sample(std::complex<double> incident, std::complex<double> reflected,
+                           std::complex<double> current, double ratio, double t) {
     const std::complex<double> now = std::polar(1.0, 2.0 * PI * t);
     LineWaveSample s{};
     s.v_phasor = incident + reflected;
     s.v_incident = (incident * now).real();
     s.v_reflected = (reflected * now).real();
     s.v_total = (s.v_phasor * now).real();
-    s.i_incident = s.v_incident;
-    s.i_reflected = s.v_reflected;
-    s.i_total = ((incident - reflected) * now).real();
+    s.i_incident = s.v_incident / ratio;
+    s.i_reflected = s.v_reflected / ratio;
+    s.i_total = (current * now).real();
     s.v_envelope = std::abs(s.v_phasor);
-    s.i_envelope = std::abs(incident - reflected);
+    s.i_envelope = std::abs(current);
     return s;
+}
+
+} // namespace
+
+LineWaveSample line_wave(std::complex<double> gamma, double position, double t) {
+    const LoadWaves w = load_waves(gamma, position);
+    return wave_sample(w.incident, w.reflected, w.incident - w.reflected, 1.0, t);
 }
 
 LineWaveSample line_wave(std::complex<double> gamma, const LineWaveMatch& match, double position,
@@ -370,10 +385,9 @@ LineWaveSample line_wave(std::complex<double> gamma, const LineWaveMatch& match,
     }
     // The load's wave where the match stands: V (= V+ + V-) and Z0 I (= V+ - V-).
     const double at = 8.0 - 8.0 * match.distance;
-    const std::complex<double> v_at = line_wave(gamma, at, 0).v_phasor;
-    const std::complex<double> i_at =
-        std::polar(LINE_WAVE_INCIDENT, (90.0 - 45.0 * at) * DEGREE) -
-        gamma * std::polar(LINE_WAVE_INCIDENT, (90.0 + 45.0 * at) * DEGREE);
+    const LoadWaves waves_at = load_waves(gamma, at);
+    const std::complex<double> v_at = waves_at.incident + waves_at.reflected;
+    const std::complex<double> i_at = waves_at.incident - waves_at.reflected;
     const std::complex<double> j{0.0, 1.0};
     std::complex<double> incident;
     std::complex<double> reflected = 0.0;
@@ -402,18 +416,7 @@ LineWaveSample line_wave(std::complex<double> gamma, const LineWaveMatch& match,
         incident = from * std::polar(1.0, 2.0 * PI * (from_load - start));
         current = incident;
     }
-    const std::complex<double> now = std::polar(1.0, 2.0 * PI * t);
-    LineWaveSample s{};
-    s.v_phasor = incident + reflected;
-    s.v_incident = (incident * now).real();
-    s.v_reflected = (reflected * now).real();
-    s.v_total = (s.v_phasor * now).real();
-    s.i_incident = s.v_incident / ratio;
-    s.i_reflected = s.v_reflected / ratio;
-    s.i_total = (current * now).real();
-    s.v_envelope = std::abs(s.v_phasor);
-    s.i_envelope = std::abs(current);
-    return s;
+    return wave_sample(incident, reflected, current, ratio, t);
 }
 
 LineWaveMatch line_wave_match(const LineMatch& match, int solution) {
