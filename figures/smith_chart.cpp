@@ -269,6 +269,33 @@ const char* match_legend(const LineMatch& match) {
     }
 }
 
+// A match as the chart draws it. A shunt stub works on admittances:
+// y = 1/z lies opposite z, and the same grid then reads g + jb.
+struct ChartMatch {
+    bool shunt;
+    bool quarter;
+    double side; // -1 for admittances, 1 for impedances
+    std::complex<double> start;
+};
+
+ChartMatch chart_match(const LineMatch& match) {
+    ChartMatch m{};
+    m.shunt = match.kind == MatchKind::SHUNT_STUB;
+    m.quarter = match.kind == MatchKind::QUARTER_WAVE;
+    m.side = m.shunt ? -1.0 : 1.0;
+    m.start = m.side * match.gamma;
+    return m;
+}
+
+// Solution s: how far toward the generator, and where it ends on the chart.
+double solution_distance(const ChartMatch& m, const LineMatch& match, int s) {
+    return m.quarter ? match.sections[s].distance : match.stubs[s].distance;
+}
+
+std::complex<double> solution_end(const ChartMatch& m, const LineMatch& match, int s) {
+    return m.side * (m.quarter ? match.sections[s].gamma : match.stubs[s].gamma);
+}
+
 // The match over the chart: for a stub the circle where the real part is 1,
 // and for each solution the turn toward the generator on the VSWR circle to
 // the solution and then the stub's (or the section's) move to the centre.
@@ -279,27 +306,22 @@ void append_match(std::string& out, const SmithGeometry& g, const LineMatch& mat
     if (match.outcome != MatchOutcome::SOLVED) {
         return;
     }
-    const bool shunt = match.kind == MatchKind::SHUNT_STUB;
-    const bool quarter = match.kind == MatchKind::QUARTER_WAVE;
-    // A shunt stub works on admittances: y = 1/z lies opposite z, and the
-    // same grid then reads g + jb.
-    const double side = shunt ? -1.0 : 1.0;
-    const std::complex<double> start = side * match.gamma;
+    const ChartMatch m = chart_match(match);
     double x = 0.0;
     double y = 0.0;
     append_format(out, "<g id=\"match\" fill=\"none\" stroke=\"%s\" stroke-width=\"2\">\n",
                   colours.match.c_str());
-    if (!quarter) {
+    if (!m.quarter) {
         append_format(out,
                       "<circle id=\"match-unit-circle\" cx=\"%.3f\" cy=\"%.3f\" r=\"%.3f\" "
                       "stroke-dasharray=\"3 3\"/>\n",
                       g.cx + 0.5 * g.radius, g.cy, 0.5 * g.radius);
     }
-    if (shunt) {
+    if (m.shunt) {
         double lx = 0.0;
         double ly = 0.0;
         smith_point(g, match.gamma, &lx, &ly);
-        smith_point(g, start, &x, &y);
+        smith_point(g, m.start, &x, &y);
         append_format(out,
                       "<line id=\"match-invert\" x1=\"%.3f\" y1=\"%.3f\" x2=\"%.3f\" y2=\"%.3f\" "
                       "stroke-width=\"1\" stroke-dasharray=\"2 3\"/>\n",
@@ -309,14 +331,13 @@ void append_match(std::string& out, const SmithGeometry& g, const LineMatch& mat
         layout.mark_circle(x, y, 6.0 + MARK_CLEARANCE);
     }
     for (int s = 0; s < MATCH_SOLUTIONS; ++s) {
-        const double distance = quarter ? match.sections[s].distance : match.stubs[s].distance;
-        const std::complex<double> end =
-            side * (quarter ? match.sections[s].gamma : match.stubs[s].gamma);
-        smith_point(g, start, &x, &y);
+        const double distance = solution_distance(m, match, s);
+        const std::complex<double> end = solution_end(m, match, s);
+        smith_point(g, m.start, &x, &y);
         append_format(out, "<path id=\"match-path-%d\" d=\"M%.3f %.3f", s + 1, x, y);
         // Toward the generator is clockwise, 720 degrees per wavelength.
         append_arc(out, g, match.gamma_magnitude, distance > 0.25, true, end);
-        if (quarter) {
+        if (m.quarter) {
             append_format(out, " L%.3f %.3f", g.cx, g.cy);
         } else {
             // Along the unit circle to the centre, never through its far end
@@ -343,26 +364,22 @@ void append_match_labels(std::string& labels_out, const SmithGeometry& g, const 
     if (match.outcome != MatchOutcome::SOLVED) {
         return;
     }
-    const bool shunt = match.kind == MatchKind::SHUNT_STUB;
-    const bool quarter = match.kind == MatchKind::QUARTER_WAVE;
-    const double side = shunt ? -1.0 : 1.0;
-    const std::complex<double> start = side * match.gamma;
+    const ChartMatch m = chart_match(match);
     double x = 0.0;
     double y = 0.0;
     append_format(labels_out, "<g id=\"match-labels\" fill=\"%s\" font-weight=\"bold\" %s>\n",
                   colours.match.c_str(), halo().c_str());
     double dx = 0.0;
     double dy = 0.0;
-    if (shunt) {
-        smith_point(g, start, &x, &y);
+    if (m.shunt) {
+        smith_point(g, m.start, &x, &y);
         outward(g, x, y, true, &dx, &dy);
         text(labels_out, layout.place(x, y, 10.0, POINT_LABEL_SIZE, "y load", true, dx, dy),
              POINT_LABEL_SIZE, "y load");
     }
     for (int s = 0; s < MATCH_SOLUTIONS; ++s) {
-        const double distance = quarter ? match.sections[s].distance : match.stubs[s].distance;
-        const std::complex<double> end =
-            side * (quarter ? match.sections[s].gamma : match.stubs[s].gamma);
+        const double distance = solution_distance(m, match, s);
+        const std::complex<double> end = solution_end(m, match, s);
         smith_point(g, end, &x, &y);
         const std::string content =
             std::to_string(s + 1) + ": d = " + fixed_text(distance, 4) + " \xce\xbb";
