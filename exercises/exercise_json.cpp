@@ -1,4 +1,4 @@
-#include "exercises/exercise.h"
+#include "exercises/problems.h"
 
 #include "figures/load_notation.h"
 #include "figures/number_text.h"

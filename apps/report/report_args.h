@@ -1,7 +1,7 @@
 // Command line of vantorel-report.
 #pragma once
 
-#include "exercises/exercise.h"
+#include "exercises/problems.h"
 #include "model/line_match.h"
 
 #include <cstdint>

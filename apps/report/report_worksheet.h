@@ -2,7 +2,7 @@
 // answers and the answers as JSON, written into one folder as a whole.
 #pragma once
 
-#include "exercises/exercise.h"
+#include "exercises/problems.h"
 
 #include <cstdint>
 #include <string>
