@@ -1,4 +1,4 @@
-#include "exercises/problems.h"
+#include "exercises/exercise_json.h"
 
 #include "figures/load_notation.h"
 #include "figures/number_text.h"

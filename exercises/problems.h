@@ -1,12 +1,12 @@
 // Exercises on a lossless line: the problems a teacher sets (the reflection
 // coefficient of a load, the impedance at a distance, the first voltage
 // minimum, a slotted-line measurement worked back, a single shunt stub, a
-// quarter-wave transformer), their worked answers from the exact models, and
-// the checking of a student's steps, naming the usual slips.
+// quarter-wave transformer) and their worked answers from the exact models.
+// Checking a student's steps is checker.h's; a sheet of problems, sheet.h's;
+// their JSON, exercise_json.h's.
 #pragma once
 
 #include <complex>
-#include <cstdint>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -86,39 +86,5 @@ struct ExerciseSolution {
 };
 
 ExerciseSolution solve_exercise(const ExerciseGivens& givens);
-
-struct StepVerdict {
-    std::string name;
-    bool answered = false;
-    bool right = false;
-    std::string message; // "Right.", or what is wrong and the slip when one is known
-};
-
-// Checks a student's entries (step name, text as typed) against the answer.
-// Steps left empty are reported as not answered. Where the kind has two
-// solutions, the student's distance picks the solution the rest must match.
-std::vector<StepVerdict>
-check_exercise(const ExerciseSolution& solution,
-               const std::vector<std::pair<std::string, std::string>>& entries, double z0);
-
-// A sheet of `count` problems (1 to 100) of the kinds given (all when empty),
-// every kind appearing once before any appears twice, with values a teacher
-// would choose. The same seed gives the same sheet.
-std::vector<ExerciseGivens> make_exercises(std::uint64_t seed, int count,
-                                           const std::vector<ExerciseKind>& kinds);
-
-// JSON, one object: the kind and its givens as numbers (z0_ohms, load as
-// the report writes loads, distance_wavelengths, vswr,
-// first_minimum_wavelengths, as the kind has them), the statement, the
-// steps (name, label, unit, type), "answers" with every figure of the worked
-// answer (a step's answer, or a list of one a solution; an impedance or
-// admittance as {"r":..,"x":..}), and the worked lines.
-std::string exercise_json(const ExerciseGivens& givens, const ExerciseSolution& solution);
-
-// JSON: a list of {"step","answered","right","message"}.
-std::string verdicts_json(const std::vector<StepVerdict>& verdicts);
-
-// A string as a JSON string literal, quotes included.
-std::string json_quoted(std::string_view text);
 
 } // namespace vantorel

@@ -1,6 +1,8 @@
 // Exercises: the worked answers of each kind, the checking of a student's
 // steps with the usual slips named, and the sheets a seed makes.
+#include "exercises/checker.h"
 #include "exercises/problems.h"
+#include "exercises/sheet.h"
 
 #include <gtest/gtest.h>
 

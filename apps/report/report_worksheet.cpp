@@ -1,6 +1,8 @@
 #include "apps/report/report_worksheet.h"
 
 #include "apps/report/whole_files.h"
+#include "exercises/exercise_json.h"
+#include "exercises/sheet.h"
 #include "figures/load_notation.h"
 #include "figures/number_text.h"
 #include "model/line_state.h"

@@ -6,7 +6,7 @@
 //   with entries null, {"ok":true,"problem":{...}} (the worksheet's
 //   answers.json object); with entries, "name=text" lines of the student's
 //   steps, {"ok":true,"verdicts":[...]}; or {"ok":false,"error":"..."}.
-#include "exercises/problems.h"
+#include "exercises/exercise_json.h"
 #include "figures/load_notation.h"
 #include "figures/number_text.h"
 #include "model/line_state.h"

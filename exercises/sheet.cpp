@@ -1,0 +1,89 @@
+#include "exercises/sheet.h"
+
+#include "exercises/exercise_units.h"
+#include "figures/load_notation.h"
+
+#include <cmath>
+#include <complex>
+#include <iterator>
+#include <utility>
+
+namespace vantorel {
+
+namespace {
+
+using Complex = std::complex<double>;
+using exercises_internal::DEGREES_PER_RADIAN;
+
+// SplitMix64: the same numbers on every machine.
+struct Random {
+    std::uint64_t state;
+    std::uint64_t next() {
+        std::uint64_t z = (state += 0x9e3779b97f4a7c15ULL);
+        z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
+        z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
+        return z ^ (z >> 31);
+    }
+    // A whole number from low to high, both included.
+    int between(int low, int high) {
+        return low + static_cast<int>(next() % static_cast<std::uint64_t>(high - low + 1));
+    }
+};
+
+constexpr int LINE_IMPEDANCES[] = {50, 75, 100, 300};
+
+// Whole ohms, or one decimal below 10 ohms.
+double rounded_ohms(double value) {
+    return std::abs(value) < 10.0 ? std::round(value * 10.0) / 10.0 : std::round(value);
+}
+
+// A load spread over the chart: |Γ| from 0.25 to 0.8 at any angle, rounded
+// as a teacher writes it.
+void pick_load(Random& random, double z0, double* r, double* x) {
+    for (;;) {
+        const double size = random.between(25, 80) / 100.0;
+        const double angle = random.between(0, 359) / DEGREES_PER_RADIAN;
+        const Complex gamma = std::polar(size, angle);
+        const Complex z = z0 * (1.0 + gamma) / (1.0 - gamma);
+        *r = rounded_ohms(z.real());
+        *x = rounded_ohms(z.imag());
+        const double kept = std::abs((Complex(*r, *x) - z0) / (Complex(*r, *x) + z0));
+        if (*r >= 1.0 && *r <= LOAD_OHMS_LIMIT && std::abs(*x) <= LOAD_OHMS_LIMIT && kept >= 0.2 &&
+            kept <= 0.85) {
+            return;
+        }
+    }
+}
+
+} // namespace
+
+std::vector<ExerciseGivens> make_exercises(std::uint64_t seed, int count,
+                                           const std::vector<ExerciseKind>& kinds) {
+    std::vector<ExerciseKind> order =
+        kinds.empty()
+            ? std::vector<ExerciseKind>(std::begin(EXERCISE_KINDS), std::end(EXERCISE_KINDS))
+            : kinds;
+    Random random{seed};
+    for (std::size_t i = order.size(); i > 1; --i) {
+        std::swap(order[i - 1], order[static_cast<std::size_t>(random.between(0, int(i) - 1))]);
+    }
+    std::vector<ExerciseGivens> sheet;
+    for (int i = 0; i < count; ++i) {
+        ExerciseGivens g;
+        g.kind = order[static_cast<std::size_t>(i) % order.size()];
+        g.z0 = LINE_IMPEDANCES[random.between(0, 3)];
+        if (g.kind == ExerciseKind::SLOTTED_LINE) {
+            g.vswr = random.between(15, 60) / 10.0;
+            g.first_minimum = random.between(1, 49) / 100.0;
+        } else {
+            pick_load(random, g.z0, &g.load_r, &g.load_x);
+        }
+        if (g.kind == ExerciseKind::INPUT_IMPEDANCE) {
+            g.distance = random.between(1, 49) / 100.0;
+        }
+        sheet.push_back(g);
+    }
+    return sheet;
+}
+
+} // namespace vantorel
