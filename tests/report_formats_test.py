@@ -215,6 +215,22 @@ CASES = [
      {"measurement/vswr": 1e9, "measurement/vmin_wavelengths": 0.1,
       "measurement/load/r_ohms": 7.639320225e-08, "measurement/load/x_ohms": -36.3271264003,
       "measurement/tables_load_rounded": True, "load/text": "1-j36"}),
+    # The exact figures are those of the measured line: S = 2 and the minimum at
+    # 0.1, where |V| = 2 / (S + 1) and Z = Z0 / S; the tables' load is rounded.
+    (["--vswr", "2", "--vmin", "0.1", "--at", "0.1"],
+     ["Exact figures of the measured load, in double precision from the lossless-line formulas",
+      "VSWR                    2.0000",
+      "Voltage minima          0.1000 and 0.6000 wavelengths from the load",
+      "  Impedance               25 + j0 ohms",
+      "Line 50 ohms, load 34-j24 ohms, one wavelength seen at nine points"],
+     {(0, "exact_vswr"): "2", (0, "exact_vmin1_wl"): "0.1", (0, "load"): "34-j24"},
+     {"exact/vswr": 2, "exact/voltage_minima_wavelengths": [0.1, 0.6],
+      "at/0/v_total/magnitude": 2 / 3, "at/0/zin_ohms/r": 25, "at/0/zin_ohms/x": 0,
+      "load/text": "34-j24"}),
+    (["--vswr", "inf", "--vmin", "0.1"],
+     ["VSWR                    infinite"],
+     {(0, "exact_vswr"): "inf", (0, "load"): "1-j36"},
+     {"exact/vswr": None, "measurement/load/r_ohms": 0}),
     (["--vswr", "inf", "--vmin", "0"],
      ["  load: a short circuit (exact)"],
      {(0, "measured_vswr"): "inf", (0, "measured_load"): "short", (0, "measured_load_r_ohms"): "0",
@@ -267,7 +283,8 @@ for args, text_lines, cells, paths in CASES:
     text = run(*args)
     for line in text_lines:
         check(line in text.splitlines(), f"{where}: text lacks {line!r}")
-    rows = list(csv.DictReader(io.StringIO(run(*args, "--format", "csv"))))
+    # The line's table; an --at table follows it after a blank line.
+    rows = list(csv.DictReader(io.StringIO(run(*args, "--format", "csv").split("\n\n")[0])))
     for (k, column), cell in cells.items():
         check(column in rows[k] and rows[k][column] == cell,
               f"{where}: csv row {k} {column} is {rows[k].get(column)!r}, not {cell!r}")
@@ -295,7 +312,8 @@ except ImportError:
 for args, _, _, _ in CASES if tline else []:
     where = " ".join(args)
     document = json.loads(run(*args, "--format", "json"))
-    z0, load = document["z0_ohms"], document["load"]
+    # The exact figures are the measured load's, not the tables' rounded one.
+    z0, load = document["z0_ohms"], document.get("measurement", document)["load"]
     if load["kind"] == "user":
         zl = complex(load["r_ohms"], load["x_ohms"])
         gamma = complex(tline.zl_2_Gamma0(z0, zl)[0])
@@ -312,6 +330,15 @@ for args, _, _, _ in CASES if tline else []:
         zl = complex(tline.Gamma0_2_zl(z0, numpy.array([gamma]))[0])
         got = complex(measured["load"]["r_ohms"], measured["load"]["x_ohms"])
         check(close(got, zl, 1e-6, 1e-9), f"{where}: slotted load {got} against scikit-rf's {zl}")
+
+# The Smith chart, its match and the moving line are the measured load's:
+# the same as for that load given with --load, not the tables' rounded one.
+MEASURED = ["--vswr", "2", "--vmin", "0.1"]
+measured_load = json.loads(run(*MEASURED, "--format", "json"))["measurement"]["load"]["text"]
+for chart in (["--smith", "-"], ["--smith", "-", "--match", "stub"]):
+    measured_svg = run(*MEASURED, *chart)
+    check(measured_svg == run("--load", measured_load, *chart), f"{chart}: not the measured load's chart")
+    check(measured_svg != run("--load", "34-j24", *chart), f"{chart}: the tables' load's chart")
 
 for args, message in REFUSED:
     done = subprocess.run([REPORT, *args], capture_output=True, text=True, check=False)

@@ -185,8 +185,10 @@ void append_json_extreme(std::string& out, const char* name, const EnvelopeExtre
     out += "]}";
 }
 
-void append_exact_text(std::string& out, const ExactLine& line) {
-    out += "Exact figures, in double precision from the lossless-line formulas\n";
+void append_exact_text(std::string& out, const ExactLine& line, bool measured) {
+    out += measured ? "Exact figures of the measured load, in double precision from the "
+                      "lossless-line formulas\n"
+                    : "Exact figures, in double precision from the lossless-line formulas\n";
     // Nearly total reflection keeps the digits that tell it from total.
     append_format(out, "Reflection coefficient  %s at %s degrees\n",
                   gamma_magnitude_text(line.gamma_magnitude).c_str(),
@@ -349,7 +351,7 @@ std::string format_text(const ReportOptions& options) {
     append_format(out, "Line %s ohms, load %s%s, one wavelength seen at nine points\n\n",
                   number_text(options.char_impedance).c_str(), load_text(options).c_str(),
                   options.load_kind == LOAD_USER ? " ohms" : "");
-    append_exact_text(out, line);
+    append_exact_text(out, line, options.measured);
     out += format_at_text(line, options.at);
 
     out += "\nThe program's figures, in single precision as its screens draw them\n";

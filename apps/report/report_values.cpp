@@ -1,6 +1,7 @@
 #include "apps/report/report_values.h"
 
 #include "model/analysis.h"
+#include "model/slotted_line.h"
 
 #include <cmath>
 
@@ -31,6 +32,13 @@ void run_report_analysis(const ReportOptions& options) {
 }
 
 ExactLine exact_report_line(const ReportOptions& options) {
+    if (options.measured) {
+        // The measured line itself; only the program's tables take the
+        // nearest load its questions can.
+        const SlottedLoad load =
+            slotted_line_load(options.char_impedance, options.vswr, options.vmin);
+        return exact_line(options.char_impedance, load.load_kind, load.resistance, load.reactance);
+    }
     return exact_line(options.char_impedance, options.load_kind, options.load_real,
                       options.load_imag);
 }

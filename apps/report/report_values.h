@@ -10,9 +10,10 @@ namespace vantorel {
 // Writes the line state from the options and runs the analysis.
 void run_report_analysis(const ReportOptions& options);
 
-// The exact figures of the line the options name. They come from the
-// options, not the line state, which holds the load in single precision and
-// would round a decimal such as 0.001.
+// The exact figures of the line the options name: with --vswr and --vmin,
+// the measured load's, not the rounded one the tables are drawn for. They
+// come from the options, not the line state, which holds the load in single
+// precision and would round a decimal such as 0.001.
 ExactLine exact_report_line(const ReportOptions& options);
 
 struct EnvelopeExtreme {
