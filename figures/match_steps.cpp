@@ -43,7 +43,11 @@ std::string load_shown(const LineMatch& match) {
     if (match.load_kind == LOAD_SHORT) {
         return "a short circuit";
     }
-    return match_complex(match.load) + " ohms";
+    // The load as given: a resistance of 1e-12 ohms beside 50 is what makes
+    // a load nearly totally reflecting, so it is not tidied away.
+    const double x = match.load.imag();
+    return number_text(match.load.real()) + (x < 0.0 ? " - j" : " + j") +
+           number_text(std::fabs(x)) + " ohms";
 }
 
 void append_stub(std::string& out, const LineMatch& match, int s) {
@@ -117,6 +121,16 @@ std::string match_steps_text(const LineMatch& match, int solution) {
     append_format(out, "  Gamma = (z - 1) / (z + 1) = %s at %s degrees, VSWR S = %s\n",
                   number_text(match.gamma_magnitude).c_str(),
                   number_text(match.gamma_angle).c_str(), number_text(match.vswr).c_str());
+    if (match.outcome == MatchOutcome::TOO_NEAR_TOTAL_REFLECTION) {
+        // 1 - |Gamma|^2 = 4 R Z0 / |ZL + Z0|^2, worked without cancelling.
+        const double transmitted =
+            4.0 * match.load.real() * match.z0 / std::norm(match.load + match.z0);
+        append_format(out,
+                      "  1 - |Gamma|^2 = %s: the load is too close to total reflection to\n"
+                      "  match; a stub or section placed to double precision would not show Z0\n",
+                      number_text(transmitted).c_str());
+        return out;
+    }
     switch (match.kind) {
     case MatchKind::SHUNT_STUB:
         out += "  rotate y toward the generator on the VSWR circle to the g = 1 circle,\n"

@@ -258,6 +258,9 @@ const char* match_legend(const LineMatch& match) {
     if (match.outcome == MatchOutcome::ALREADY_MATCHED) {
         return "The load is Z0: matched already, nothing is needed";
     }
+    if (match.outcome == MatchOutcome::TOO_NEAR_TOTAL_REFLECTION) {
+        return "|\xce\x93| is too near 1: the load is too close to total reflection to match";
+    }
     switch (match.kind) {
     case MatchKind::SERIES_STUB:
         return "Series stub: z toward the generator to r = 1, the stub to the centre";

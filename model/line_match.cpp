@@ -167,6 +167,17 @@ LineMatch line_match(MatchKind kind, double z0, std::int16_t load_kind, double l
     } else {
         set_stubs(match, theta, rho, transmitted);
     }
+    // Near total reflection the line's value at d changes so fast with d that
+    // a distance rounded to double precision no longer gives Z0: a match is
+    // solved only when every solution's own check holds.
+    for (int s = 0; s < MATCH_SOLUTIONS; ++s) {
+        for (const bool open : {false, true}) {
+            const std::complex<double> seen = matched_input_impedance(match, s, open);
+            if (!(std::abs(seen - z0) <= MATCH_CHECK_TOLERANCE * z0)) {
+                match.outcome = MatchOutcome::TOO_NEAR_TOTAL_REFLECTION;
+            }
+        }
+    }
     return match;
 }
 
@@ -194,6 +205,20 @@ std::complex<double> matched_input_impedance(const LineMatch& match, int solutio
     // A shorted stub's impedance is j Z0 tan(beta l), an open one's -j Z0 cot(beta l).
     const std::complex<double> stub_z = open_stub ? -j * z0 * c / s : j * z0 * s / c;
     return line + stub_z;
+}
+
+const char* match_outcome_name(MatchOutcome outcome) {
+    switch (outcome) {
+    case MatchOutcome::ALREADY_MATCHED:
+        return "already-matched";
+    case MatchOutcome::CANNOT_MATCH:
+        return "cannot-match";
+    case MatchOutcome::TOO_NEAR_TOTAL_REFLECTION:
+        return "too-near-total-reflection";
+    case MatchOutcome::SOLVED:
+        break;
+    }
+    return "solved";
 }
 
 bool match_kind_from_name(const char* name, MatchKind* kind) {

@@ -22,8 +22,14 @@ enum class MatchKind {
 enum class MatchOutcome {
     SOLVED,          // two solutions
     ALREADY_MATCHED, // the load is Z0: nothing is needed
-    CANNOT_MATCH     // |Gamma| = 1 (open, short, pure reactance): no lossless match exists
+    CANNOT_MATCH,    // |Gamma| = 1 (open, short, pure reactance): no lossless match exists
+    // |Gamma| so near 1 that double precision cannot place the match: some
+    // solution's own check misses Z0 by more than MATCH_CHECK_TOLERANCE.
+    TOO_NEAR_TOTAL_REFLECTION
 };
+
+// How far, relative to Z0, a solved match's check may lie from Z0.
+constexpr double MATCH_CHECK_TOLERANCE = 1e-6;
 
 constexpr int MATCH_SOLUTIONS = 2;
 
@@ -65,7 +71,8 @@ struct LineMatch {
     double gamma_angle; // degrees, (-180, 180]
     double vswr;        // +infinity when |Gamma| = 1
 
-    // SOLVED only, nearest the load first. A stub kind fills stubs, the
+    // SOLVED only (left as worked out for TOO_NEAR_TOTAL_REFLECTION, which
+    // shows none of them), nearest the load first. A stub kind fills stubs, the
     // quarter-wave fills sections.
     StubSolution stubs[MATCH_SOLUTIONS];
     QuarterWaveSolution sections[MATCH_SOLUTIONS];
@@ -83,6 +90,10 @@ LineMatch line_match(MatchKind kind, double z0, std::int16_t load_kind, double l
 // the open-circuited stub, else the short-circuited one (ignored for the
 // quarter-wave). Z0 for every solution.
 std::complex<double> matched_input_impedance(const LineMatch& match, int solution, bool open_stub);
+
+// "solved", "already-matched", "cannot-match" or "too-near-total-reflection":
+// the outcome's name in the report's CSV and JSON and in the page's figures.
+const char* match_outcome_name(MatchOutcome outcome);
 
 // Parses "stub", "series-stub" or "quarter-wave"; false for anything else.
 bool match_kind_from_name(const char* name, MatchKind* kind);

@@ -350,10 +350,17 @@ TEST(LineMatchTest, LoadsThatCannotBeMatchedOrNeedNothing) {
             EXPECT_EQ(match.vswr, load.outcome == MatchOutcome::CANNOT_MATCH ? INF : 1.0);
         }
     }
-    // The smallest resistance still leaves something to match.
-    const LineMatch tiny = line_match(MatchKind::SHUNT_STUB, 50, LOAD_USER, 1e-9, 50);
+    // A small resistance still leaves something to match; a far smaller one
+    // is too near total reflection for a match placed in double precision
+    // to show Z0, and is not called solved.
+    const LineMatch tiny = line_match(MatchKind::SHUNT_STUB, 50, LOAD_USER, 1e-7, 50);
     EXPECT_EQ(tiny.outcome, MatchOutcome::SOLVED);
     EXPECT_TRUE(std::isfinite(tiny.stubs[0].short_length));
+    for (const MatchKind kind :
+         {MatchKind::SHUNT_STUB, MatchKind::SERIES_STUB, MatchKind::QUARTER_WAVE}) {
+        EXPECT_EQ(line_match(kind, 50, LOAD_USER, 1e-12, 50).outcome,
+                  MatchOutcome::TOO_NEAR_TOTAL_REFLECTION);
+    }
 }
 
 TEST(LineMatchTest, RefusesValuesOutOfRange) {

@@ -154,6 +154,37 @@ for load_text, outcome in [("open", "cannot-match"), ("short", "cannot-match"), 
         check(said in text.split("\n\n")[0], f"{load_text} {method}: the text does not say {said!r}")
         check("solution" not in text.split("\n\n")[0], f"{load_text} {method}: solutions shown")
 
+# Near total reflection: a tiny resistance beside a reactance is either matched
+# with every check within 1e-6 of Z0, or said to be too close to total
+# reflection (or, once |Gamma| is 1, not matchable), alike in text, CSV and
+# JSON, and "shows Z0" is never printed over a check that misses it.
+WHY_NOT = {"too-near-total-reflection": "too close to total reflection", "cannot-match": "can match it"}
+seen_outcomes = set()
+for exponent in range(6, 16):
+    for reactance in ["+j50", "-j50", "+j1", "-j3000"]:
+        load_text = f"1e-{exponent}{reactance}"
+        for method in METHODS:
+            what = f"{load_text} {method}"
+            match = json.loads(run("--load", load_text, "--match", method, "--format", "json").stdout)["match"]
+            row = next(csv.DictReader(io.StringIO(run("--load", load_text, "--match", method, "--format", "csv").stdout)))
+            text = run("--load", load_text, "--match", method).stdout.split("\n\n")[0]
+            outcome = match["outcome"]
+            seen_outcomes.add(outcome)
+            check(row["match_outcome"] == outcome, f"{what}: CSV {row['match_outcome']}, JSON {outcome}")
+            if outcome == "solved":
+                keys = ["check_ohms"] if method == "quarter-wave" else ["check_short_ohms", "check_open_ohms"]
+                for solution in match["solutions"]:
+                    for key in keys:
+                        got = complex(solution[key]["r"], solution[key]["x"])
+                        check(abs(got - 50) <= 1e-6 * 50, f"{what}: solved, yet the check is {got}")
+                check("shows Z0" in text, f"{what}: solved without its check")
+            else:
+                check(outcome in WHY_NOT and WHY_NOT[outcome] in text, f"{what}: {outcome}, text {text!r}")
+                check(match["solutions"] == [] and row["match1_distance_wl"] == "", f"{what}: solutions given")
+                check("shows Z0" not in text and "solution" not in text, f"{what}: a match shown")
+check(seen_outcomes == {"solved", "too-near-total-reflection", "cannot-match"},
+      f"near total reflection: outcomes {seen_outcomes}")
+
 # --smith with --match draws the match over the chart; without it, none.
 with tempfile.TemporaryDirectory() as folder:
     chart = os.path.join(folder, "chart.svg")

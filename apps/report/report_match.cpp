@@ -14,17 +14,6 @@ namespace vantorel {
 
 namespace {
 
-const char* outcome_key(MatchOutcome outcome) {
-    switch (outcome) {
-    case MatchOutcome::ALREADY_MATCHED:
-        return "already-matched";
-    case MatchOutcome::CANNOT_MATCH:
-        return "cannot-match";
-    default:
-        return "solved";
-    }
-}
-
 bool stub_kind(const LineMatch& match) {
     return match.kind != MatchKind::QUARTER_WAVE;
 }
@@ -82,7 +71,7 @@ std::string csv_match_columns(const ReportOptions& options) {
 std::string csv_match_cells(const ReportOptions& options) {
     const LineMatch match = report_match(options);
     std::string out =
-        std::string(",") + match_kind_name(match.kind) + "," + outcome_key(match.outcome);
+        std::string(",") + match_kind_name(match.kind) + "," + match_outcome_name(match.outcome);
     const bool solved = match.outcome == MatchOutcome::SOLVED;
     for (int s = 0; s < MATCH_SOLUTIONS; ++s) {
         if (!solved) {
@@ -110,7 +99,7 @@ std::string json_match_member(const ReportOptions& options) {
     const LineMatch match = report_match(options);
     std::string out = "  \"match\": {\n";
     out += std::string("    \"method\": \"") + match_kind_name(match.kind) + "\",\n";
-    out += std::string("    \"outcome\": \"") + outcome_key(match.outcome) + "\",\n";
+    out += std::string("    \"outcome\": \"") + match_outcome_name(match.outcome) + "\",\n";
     out += "    \"z0_ohms\": " + json_number(match.z0) + ",\n";
     if (match.load_kind == LOAD_USER) {
         out += "    \"z_load\": " + json_complex(match.z_load) + ",\n";

@@ -35,7 +35,7 @@
 // line_match_json(method, z0, load, solution) matches the line (model/
 // line_match): method "stub", "series-stub" or "quarter-wave", z0 in ohms,
 // load in the one load notation, solution 1 or 2. It returns
-//   {"ok":true,"outcome":"solved"|"already-matched"|"cannot-match",
+//   {"ok":true,"outcome":"solved"|"already-matched"|"cannot-match"|"too-near-total-reflection",
 //    "steps":"the worked steps, lines ending in \n",
 //    "solutions":[{"distance":d, ...}, ...],
 //    "wave":{"kind":K,"distance":d,"ratio":Z1/Z0},
@@ -172,17 +172,6 @@ void add_string(std::string& out, const std::string& text) {
     out.push_back('"');
 }
 
-const char* outcome_name(vantorel::MatchOutcome outcome) {
-    switch (outcome) {
-    case vantorel::MatchOutcome::ALREADY_MATCHED:
-        return "already-matched";
-    case vantorel::MatchOutcome::CANNOT_MATCH:
-        return "cannot-match";
-    default:
-        return "solved";
-    }
-}
-
 } // namespace
 
 extern "C" EMSCRIPTEN_KEEPALIVE const char* line_match_json(const char* method, double z0,
@@ -209,7 +198,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* line_match_json(const char* method, 
     }
     const int chosen = solution == 2 ? 1 : 0;
     append_format(json, "{\"ok\":true,\"method\":\"%s\",\"outcome\":\"%s\",\"steps\":",
-                  match_kind_name(kind), outcome_name(match.outcome));
+                  match_kind_name(kind), vantorel::match_outcome_name(match.outcome));
     add_string(json, match_steps_text(match));
     json.append(",\"solutions\":[");
     const bool solved = match.outcome == MatchOutcome::SOLVED;
