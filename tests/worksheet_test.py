@@ -213,12 +213,31 @@ with tempfile.TemporaryDirectory() as tmp:
     check({p["kind"] for p in only} == {"stub", "quarter-wave"}, f"--kinds: {[p['kind'] for p in only]}")
     # Refused values: one line, status 2, nothing written.
     for args in (["--problems", "0"], ["--problems", "101"], ["--problems", "x"], ["--seed", "-1"],
-                 ["--kinds", "stubs"], ["--kinds", ""], ["--seed", "1.5"]):
+                 ["--kinds", "stubs"], ["--kinds", ""], ["--seed", "1.5"],
+                 # A printed link opens only an http, https or file address.
+                 ["--page", "javascript:alert(1)"], ["--page", "JavaScript:alert(1)//"],
+                 ["--page", "data:text/html,<b>x</b>"], ["--page", "data:text/html;base64,PGI+"],
+                 ["--page", "vbscript:x"], ["--page", "https://"], ["--page", "//host/page"],
+                 ["--page", "https://x.org/?answers=hidden"], ["--hide-answers", "--hide-answers"]):
         folder = os.path.join(tmp, "refused")
         done = subprocess.run([REPORT, "--worksheet", folder, *args], capture_output=True, text=True, check=False)
         check(done.returncode == 2 and done.stderr.count("\n") == 1 and not os.path.exists(folder),
               f"{args}: status {done.returncode}, {done.stderr!r}")
-    for args in (["--problems", "5"], ["--seed", "5"], ["--kinds", "stub"]):
+    # --hide-answers: every link, and only then, asks the page to hide the
+    # answers; --page keeps the address as given.
+    for page_args in ([], ["--page", "file:///srv/vantorel/index.html"], ["--page", "HTTP://localhost:8000/"]):
+        for hidden in (False, True):
+            files = sheet(os.path.join(tmp, f"hide{len(page_args)}{hidden}"), "--problems", "8", *page_args,
+                          *(["--hide-answers"] if hidden else []))
+            page = Text()
+            page.feed(files["worksheet.html"].decode("utf-8"))
+            links = [h for h in page.links if "exercise=" in h]
+            start = page_args[1] if page_args else "https://vantorel.github.io/"
+            check(len(links) == 8 and all(h.startswith(start + "?exercise=") for h in links),
+                  f"{page_args}: links {links}")
+            check(all(h.endswith("&answers=hidden") == hidden and h.count("answers=") == hidden for h in links),
+                  f"{page_args} hidden {hidden}: links {links}")
+    for args in (["--problems", "5"], ["--seed", "5"], ["--kinds", "stub"], ["--hide-answers"]):
         done = subprocess.run([REPORT, *args], capture_output=True, text=True, check=False)
         check(done.returncode == 2 and "--worksheet" in done.stderr, f"{args} alone: status {done.returncode}")
 

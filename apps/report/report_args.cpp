@@ -36,8 +36,9 @@ constexpr std::string_view PROBLEMS_ALLOWED = "a whole number of problems from 1
 constexpr std::string_view SEED_ALLOWED = "a whole number from 0 to 18446744073709551615";
 constexpr std::string_view KINDS_ALLOWED =
     "a comma list of gamma, input-impedance, voltage-minimum, slotted-line, stub, quarter-wave";
-constexpr std::string_view PAGE_ALLOWED =
-    "the page's address, without spaces, quotes, ? or # (https://.../index.html)";
+constexpr std::string_view PAGE_ALLOWED = "the page's address: an http, https or file address "
+                                          "without spaces, quotes, ? or # "
+                                          "(https://.../index.html)";
 constexpr std::size_t NAME_LIMIT = 200; // leaves room in NAME_MAX for "-N.png" and temporaries
 
 std::string quote_value(std::string_view text) {
@@ -284,8 +285,31 @@ std::string parse_kinds(std::string_view value, ReportOptions* options) {
     }
 }
 
+// True for an http or https address with a host, or a file address: the only
+// kinds a printed link may open (never javascript: or data:).
+bool page_scheme(std::string_view value) {
+    const auto starts = [&](std::string_view prefix) {
+        if (value.size() < prefix.size()) {
+            return false;
+        }
+        for (std::size_t i = 0; i < prefix.size(); ++i) {
+            const char c = value[i];
+            if ((c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c) != prefix[i]) {
+                return false;
+            }
+        }
+        return true;
+    };
+    for (const std::string_view web : {std::string_view("http://"), std::string_view("https://")}) {
+        if (starts(web)) {
+            return value.size() > web.size() && value[web.size()] != '/';
+        }
+    }
+    return starts("file://");
+}
+
 std::string parse_page(std::string_view value, ReportOptions* options) {
-    bool plain = value.size() <= 2000;
+    bool plain = value.size() <= 2000 && page_scheme(value);
     for (const char c : value) {
         const auto byte = static_cast<unsigned char>(c);
         plain = plain && byte > 0x20 && byte != 0x7f && c != '"' && c != '<' && c != '>';
@@ -435,6 +459,8 @@ ParsedArgs parse_report_args(const std::vector<std::string>& args) {
     app.add_flag("--version", version)->disable_flag_override();
     bool contrast = false;
     CLI::Option* contrast_flag = app.add_flag("--contrast", contrast)->disable_flag_override();
+    bool hide_answers = false;
+    CLI::Option* hide_flag = app.add_flag("--hide-answers", hide_answers)->disable_flag_override();
     std::vector<std::string> values[std::size(VALUE_OPTIONS)];
     CLI::Option* options[std::size(VALUE_OPTIONS)];
     for (std::size_t i = 0; i < std::size(VALUE_OPTIONS); ++i) {
@@ -456,7 +482,7 @@ ParsedArgs parse_report_args(const std::vector<std::string>& args) {
             if (arg == "--") {
                 break;
             }
-            for (const char* flag : {"--help", "--version", "--contrast"}) {
+            for (const char* flag : {"--help", "--version", "--contrast", "--hide-answers"}) {
                 if (arg.starts_with(std::string(flag) + "=")) {
                     return failure(std::string(flag) + " takes no value, got " +
                                    quote_value(arg.substr(arg.find('=') + 1)));
@@ -518,7 +544,14 @@ ParsedArgs parse_report_args(const std::vector<std::string>& args) {
                 return failure(std::string(name) + " does nothing without --worksheet");
             }
         }
+        if (hide_answers) {
+            return failure("--hide-answers does nothing without --worksheet");
+        }
     }
+    if (hide_flag->count() > 1) {
+        return failure("--hide-answers is given more than once");
+    }
+    parsed.options.hide_answers = hide_answers;
     parsed.options.show_help = help;
     parsed.options.show_version = version;
     if (help || version) {
@@ -563,7 +596,7 @@ std::string report_usage() {
            "                      [--at D[,D...]]...\n"
            "       vantorel-report [--z0 OHMS] --vswr S --vmin D [options as above]\n"
            "       vantorel-report --worksheet DIR [--problems N] [--seed S] [--kinds LIST]\n"
-           "                      [--page URL]\n"
+           "                      [--page URL] [--hide-answers]\n"
            "\n"
            "Analyses a lossless line one wavelength long that ends in a load, at nine\n"
            "points an eighth of a wavelength apart (point 8 at the load, point 0 one\n"
@@ -640,8 +673,10 @@ std::string report_usage() {
            "  --kinds LIST     the kinds of problem, a comma list of gamma,\n"
            "                   input-impedance, voltage-minimum, slotted-line, stub,\n"
            "                   quarter-wave (default all, mixed)\n"
-           "  --page URL       the page the sheet's links open (default\n"
-           "                   https://vantorel.github.io/)\n"
+           "  --page URL       the page the sheet's links open, an http, https or file\n"
+           "                   address (default https://vantorel.github.io/)\n"
+           "  --hide-answers   every link of the sheet asks the page to hide the\n"
+           "                   answers (answers=hidden) until each step is checked\n"
            "  --help           show this help\n"
            "  --version        show the version\n"
            "\n"
@@ -685,7 +720,9 @@ std::string report_usage() {
            "                                  from the load\n"
            "  exact_zin_r_ohms, exact_zin_x_ohms   impedance toward the load\n"
            "  with --match, the same on every row: match_method, match_outcome (solved,\n"
-           "  already-matched or cannot-match), then for N = 1 and 2, for a stub:\n"
+           "  already-matched, cannot-match or too-near-total-reflection, where the\n"
+           "  load is too close to total reflection for its match to check as Z0\n"
+           "  within 1e-6; only solved fills the rest), then for N = 1 and 2, for a stub:\n"
            "  matchN_distance_wl, matchN_line_imag (b or x), matchN_short_stub_wl,\n"
            "  matchN_open_stub_wl, matchN_check_short_r_ohms, matchN_check_short_x_ohms,\n"
            "  matchN_check_open_r_ohms, matchN_check_open_x_ohms; for a quarter-wave\n"

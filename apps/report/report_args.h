@@ -43,7 +43,8 @@ struct ReportOptions {
     std::uint64_t seed = 1;          // --seed: the same seed gives the same sheet
     std::vector<ExerciseKind> kinds; // --kinds; every kind when empty
     std::string page = "https://vantorel.github.io/"; // the page the sheet's links open
-    bool match = false;                               // --match: work out how to match the line
+    bool hide_answers = false; // --hide-answers: the sheet's links carry answers=hidden
+    bool match = false;        // --match: work out how to match the line
     MatchKind match_kind = MatchKind::SHUNT_STUB;
     std::vector<double> at; // --at: distances from the load in wavelengths, finite, >= 0
 };

@@ -115,7 +115,7 @@ std::vector<Problem> problems_of(const WorksheetRequest& request) {
 }
 
 // The link to the page's exercise mode for one problem.
-std::string exercise_link(const std::string& page, const ExerciseGivens& g) {
+std::string exercise_link(const std::string& page, const ExerciseGivens& g, bool hide_answers) {
     std::string query =
         "?exercise=" + std::string(exercise_kind_name(g.kind)) + "&z0=" + number_text(g.z0);
     if (g.kind == ExerciseKind::SLOTTED_LINE) {
@@ -130,6 +130,9 @@ std::string exercise_link(const std::string& page, const ExerciseGivens& g) {
     }
     if (g.kind == ExerciseKind::INPUT_IMPEDANCE) {
         query += "&distance=" + number_text(g.distance);
+    }
+    if (hide_answers) {
+        query += "&answers=hidden";
     }
     return page + query;
 }
@@ -155,7 +158,8 @@ Worksheet make_worksheet(const WorksheetRequest& request) {
     ws += "<ol class=\"problems\">\n";
     for (std::size_t i = 0; i < problems.size(); ++i) {
         const Problem& p = problems[i];
-        const std::string link = escaped(exercise_link(request.page, p.givens));
+        const std::string link =
+            escaped(exercise_link(request.page, p.givens, request.hide_answers));
         ws += "<li id=\"problem-" + std::to_string(i + 1) + "\" data-kind=\"" +
               exercise_kind_name(p.givens.kind) + "\">\n<p class=\"statement\">" +
               escaped(p.solution.statement) + "</p>\n" + givens_html(p.givens) +

@@ -16,6 +16,7 @@ struct WorksheetRequest {
     std::uint64_t seed = 1;
     std::vector<ExerciseKind> kinds;                  // all when empty
     std::string page = "https://vantorel.github.io/"; // the page's exercise mode
+    bool hide_answers = false;                        // every link carries answers=hidden
 };
 
 // Writes worksheet.html, answers.html and answers.json into request.dir
