@@ -9,6 +9,7 @@
 #include "apps/report/report_slotted.h"
 #include "apps/report/report_values.h"
 #include "figures/load_notation.h"
+#include "figures/shown_text.h"
 #include "model/exact_line.h"
 #include "model/line_state.h"
 #include "model/slotted_line.h"
@@ -40,9 +41,10 @@ void check_error(const ParsedArgs& parsed) {
     if (error.size() > MAX_MESSAGE) {
         fail("message too long", error);
     }
-    for (const char c : error) {
-        if (c < 0x20 || c >= 0x7f) {
-            fail("control or raw byte in the message", error);
+    for (std::size_t at = 0; at < error.size();) {
+        char32_t c = 0;
+        if (!next_character(error, &at, &c) || !shows_as_itself(c)) {
+            fail("control, invisible or raw byte in the message", error);
         }
     }
 }

@@ -2,6 +2,7 @@
 // way the report writes numbers.
 #include "figures/load_notation.h"
 #include "figures/number_text.h"
+#include "figures/shown_text.h"
 
 #include <gtest/gtest.h>
 
@@ -81,10 +82,10 @@ TEST(LoadNotation, RefusesWhatIsNotALoadSayingWhy) {
         {"", "is not a load; use open, short, or R+jX"},
         {"   ", "is not a load"},
         {"closed", "is not a load"},
-        {"50 50", "a space may stand only beside a sign"},
-        {"100 50j", "a space may stand only beside a sign"},
-        {"j 50", "a space may stand only beside a sign"},
-        {"100 j50", "a space may stand only beside a sign"},
+        {"50 50", "a space may stand only beside a sign or j"},
+        {"100 50j", "a space may stand only beside a sign or j"},
+        {"100 j50", "the two parts need a + or - between them"},
+        {"100 j 50", "the two parts need a + or - between them"},
         {"1e -3", "is not a load"},
         {"100+j", "is not a load"},
         {"j", "is not a load"},
@@ -101,8 +102,8 @@ TEST(LoadNotation, RefusesWhatIsNotALoadSayingWhy) {
         {"inf", "is not a load"},
         {"nan", "is not a load"},
         {"0x10", "is not a load"},
-        {"1,5", "is not a load"},
-        {"100\t+j50", "is not a load"},
+        {"1,5", "is not a load: it holds \",\" (U+002C), where a decimal point is written ."},
+        {"100\t+j50", "is not a load: it holds a tab (U+0009)"},
         {"-100+j50", "resistance out of range; R must be from 0 to 32767"},
         {"32768", "resistance out of range"},
         {"32767.5", "resistance out of range"},
@@ -121,6 +122,90 @@ TEST(LoadNotation, RefusesWhatIsNotALoadSayingWhy) {
         EXPECT_NE(parsed.error.find(c.why), std::string::npos) << parsed.error;
         EXPECT_EQ(parsed.error.find('\n'), std::string::npos);
     }
+}
+
+// Loads as they are pasted from documents and typed by hand, each read as
+// the load it means and written back in the notation; or refused, with the
+// character the notation has no use for named as itself.
+TEST(LoadNotation, ReadsLoadsAsDocumentsWriteThem) {
+    const struct {
+        const char* text;
+        const char* written; // format_load of what was read
+    } cases[] = {
+        {"50\u2212j20", "50-j20"},      // minus sign
+        {"\u221250j + 100", "100-j50"}, // minus sign leading
+        {"50\u2013j20", "50-j20"},      // en dash
+        {"50\u03a9", "50+j0"},          // omega
+        {"50 \u2126", "50+j0"},         // ohm sign, after a space
+        {"100+j50 ohms", "100+j50"},
+        {"100-j50Ohm", "100-j50"},
+        {"1.2184 + j 1.8953", "1.2184+j1.8953"},
+        {"1.2184 + 1.8953 j", "1.2184+j1.8953"},
+        {"j 50 + 100", "100+j50"},
+        {"50\u00a0\u2212\u00a0j\u202f20", "50-j20"}, // no-break and narrow spaces
+        {"1.5\u00d710^3", "1500+j0"},
+        {"1.5 \u00d7 10\u00b3 \u2212 j2\u00d710\u00b2", "1500-j200"},
+        {"5\u00d710\u207b\u00b2", "0.05+j0"},
+        {"1.5 x 10^3", "1500+j0"},
+        // Polar: |Z| at an angle in degrees, exact at quarter turns.
+        {"100\u222090\u00b0", "0+j100"},
+        {"100\u2220-90\u00b0", "0-j100"},
+        {"100 \u2220 \u221290\u00b0", "0-j100"},
+        {"50@0", "50+j0"},
+        {"50@360", "50+j0"},
+        {"100\u03a9\u222045\u00b0", "70.7106781187+j70.7106781187"},
+        {"111.8@26.57", "99.9926410494+j50.0071168532"},
+        {"111.8 ohms @ -26.57 degrees", "99.9926410494-j50.0071168532"},
+        {"0@30", "short"},
+        {"OPEN \u03a9", "open"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const ParsedLoad parsed = parse_load(c.text);
+        ASSERT_TRUE(parsed.ok) << parsed.error;
+        EXPECT_EQ(format_load(parsed.load), c.written);
+    }
+    // 111.8 at 26.57 degrees against its parts worked out alone.
+    const ParsedLoad polar = parse_load("111.8@26.57");
+    EXPECT_NEAR(polar.load.resistance, 111.8 * std::cos(26.57 * M_PI / 180), 1e-12);
+    EXPECT_NEAR(polar.load.reactance, 111.8 * std::sin(26.57 * M_PI / 180), 1e-12);
+
+    const struct {
+        const char* text;
+        const char* why;
+    } refusals[] = {
+        {"50\u20ac", "it holds \"\u20ac\" (U+20AC)"},
+        {"50\u00b1j20", "it holds \"\u00b1\" (U+00B1)"},
+        {"50*10^3", "it holds \"*\" (U+002A)"},
+        {"50\u200bj20", "it holds an invisible character (U+200B)"},
+        {"50\x1b[2J", "it holds a control character (U+001B)"},
+        {"50\xff", "it holds a byte that is not UTF-8 text (0xFF)"},
+        {"50\xe2\x88", "it holds a byte that is not UTF-8 text (0xE2)"},
+        {"100@120", "resistance out of range"},
+        {"100@", "a load in polar form is |Z|@degrees"},
+        {"-100@30", "a load in polar form is |Z|@degrees"},
+        {"100@30@40", "is not a load"},
+        {"100@inf", "a load in polar form"},
+        {"1.5\u00d710", "is not a load"},
+        {"10^3", "a power of ten is written"},
+        {"50x", "is not a load"},
+        {"ohm", "is not a load"},
+    };
+    for (const auto& c : refusals) {
+        SCOPED_TRACE(c.text);
+        const ParsedLoad parsed = parse_load(c.text);
+        EXPECT_FALSE(parsed.ok);
+        EXPECT_NE(parsed.error.find(c.why), std::string::npos) << parsed.error;
+    }
+}
+
+TEST(ShownText, CharactersAsThemselvesWhatDoesNotShowAsBytes) {
+    EXPECT_EQ(shown_text("50\u2212j20 \u03a9"), "50\u2212j20 \u03a9");
+    EXPECT_EQ(shown_text("a\nb\\c"), "a\\x0ab\\x5cc");
+    EXPECT_EQ(shown_text("\u202eevil\u200b"), "\\xe2\\x80\\xaeevil\\xe2\\x80\\x8b");
+    EXPECT_EQ(shown_text("\xc2\x85\xff\xc3"), "\\xc2\\x85\\xff\\xc3");
+    EXPECT_EQ(shown_text("\xed\xa0\x80"), "\\xed\\xa0\\x80"); // a surrogate
+    EXPECT_EQ(shown_text("\u03a9\u03a9\u03a9", 2), "\u03a9\u03a9...");
 }
 
 TEST(NumberText, TwelveDigitsAtMostNoNanAndTheFormatsOwnInfinite) {

@@ -3,6 +3,7 @@
 #include "apps/report/report_args.h"
 #include "apps/report/report_format.h"
 #include "apps/report/report_values.h"
+#include "figures/shown_text.h"
 #include "model/analysis.h"
 #include "model/exact_line.h"
 #include "model/line_state.h"
@@ -448,6 +449,10 @@ TEST(ReportArgs, BadInvocationsNameTheArgumentTheValueAndWhatIsAllowed) {
         {{"--load", "1\n2"}, {"\"1\\x0a2\""}},
         {{"--z0", "\x1b[31mred"}, {"\"\\x1b[31mred\""}},
         {{"--load", std::string(1000, '9')}, {"\"" + std::string(40, '9') + "...\""}},
+        // A refused character is named as itself, not as its bytes.
+        {{"--load", "50\u20ac"},
+         {"--load \"50\u20ac\" is not a load: it holds \"\u20ac\" (U+20AC)"}},
+        {{"--load", "50\u202ej"}, {"\"50\\xe2\\x80\\xaej\"", "an invisible character (U+202E)"}},
     };
     for (const auto& c : cases) {
         std::string joined;
@@ -459,8 +464,10 @@ TEST(ReportArgs, BadInvocationsNameTheArgumentTheValueAndWhatIsAllowed) {
         ASSERT_FALSE(parsed.ok);
         EXPECT_EQ(parsed.error.rfind("vantorel-report: ", 0), 0U) << parsed.error;
         EXPECT_LT(parsed.error.size(), 300U) << parsed.error;
-        for (const char ch : parsed.error) {
-            EXPECT_TRUE(ch >= 0x20 && ch < 0x7f) << "raw byte in: " << shown_value(parsed.error);
+        for (std::size_t at = 0; at < parsed.error.size();) {
+            char32_t ch = 0;
+            EXPECT_TRUE(next_character(parsed.error, &at, &ch) && shows_as_itself(ch))
+                << "raw byte in: " << shown_value(parsed.error);
         }
         for (const std::string& mention : c.mentions) {
             EXPECT_NE(parsed.error.find(mention), std::string::npos)

@@ -2,6 +2,7 @@
 
 #include "figures/load_notation.h"
 #include "figures/number_text.h"
+#include "figures/shown_text.h"
 #include "model/line_state.h"
 
 #include <CLI/CLI.hpp>
@@ -431,22 +432,7 @@ std::string extra_argument_message(const std::vector<std::string>& args,
 } // namespace
 
 std::string shown_value(std::string_view value, std::size_t limit) {
-    std::string out;
-    const std::size_t shown = value.size() > limit ? limit : value.size();
-    for (std::size_t i = 0; i < shown; ++i) {
-        const auto byte = static_cast<unsigned char>(value[i]);
-        if (byte < 0x20 || byte >= 0x7f || byte == '\\') {
-            char escape[8];
-            std::snprintf(escape, sizeof escape, "\\x%02x", byte);
-            out += escape;
-        } else {
-            out.push_back(static_cast<char>(byte));
-        }
-    }
-    if (shown < value.size()) {
-        out += "...";
-    }
-    return out;
+    return shown_text(value, limit);
 }
 
 ParsedArgs parse_report_args(const std::vector<std::string>& args) {
@@ -608,9 +594,11 @@ std::string report_usage() {
            "  --load LOAD      open, short, or R+jX: R from 0 to 32767 and X from -32767\n"
            "                   to 32767 ohms, j before or after the number, decimals and\n"
            "                   exponents allowed: 100+j50, 100+50j, 30.5, j50, -j50, 1e3,\n"
-           "                   2.5e1-j1e1; spaces only beside a sign (\"100 - j50\");\n"
-           "                   a part other than 0 at least 1e-30 (default 50+j0;\n"
-           "                   0 is a short)\n"
+           "                   2.5e1-j1e1; or |Z|@degrees (111.8@26.57); spaces only\n"
+           "                   beside a sign or j (\"100 - j 50\"); pasted text reads\n"
+           "                   the same (U+2212 minus, a trailing ohm sign, 100\u2220-30\u00b0,\n"
+           "                   1.5\u00d710\u00b3); a part other than 0 at least 1e-30\n"
+           "                   (default 50+j0; 0 is a short)\n"
            "  --format FORMAT  text (default), csv (one row per point) or json\n"
            "  --screens DIR    write the four result screens as PNG files into DIR\n"
            "                   (created if missing); replaces all four or none\n"

@@ -65,7 +65,8 @@ bool smith_to_stdout(const ReportOptions& options);
 bool prints_table(const ReportOptions& options);
 
 // A value from the command line as a message may show it: cut to `limit`
-// bytes (with "..." after), control and non-ASCII bytes as \xHH escapes.
+// characters (with "..." after), UTF-8 text as it is, control characters,
+// invisible marks and bytes that are not UTF-8 as \xHH escapes.
 std::string shown_value(std::string_view value, std::size_t limit = 40);
 
 std::string report_usage();
