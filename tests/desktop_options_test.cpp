@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <initializer_list>
 #include <regex>
 #include <sstream>
@@ -47,7 +48,8 @@ TEST(DesktopOptionsTest, HelpAndVersionGoToStandardOutputWithStatusZero) {
     for (const char* help : {"--help", "-h"}) {
         Outcome o = read({help, "--fullscreen"});
         EXPECT_EQ(o.status, 0) << help;
-        EXPECT_NE(o.out.find("Usage: vantorel"), std::string::npos) << o.out;
+        EXPECT_EQ(o.out.rfind("Usage: vantorel [", 0), 0U) << o.out;
+        EXPECT_NE(o.out.find("\n  -h, --help "), std::string::npos) << o.out;
         for (const char* option : {"--fullscreen", "--mute", "--contrast", "--version"})
             EXPECT_NE(o.out.find(option), std::string::npos) << option;
         EXPECT_EQ(o.err, "");
@@ -58,6 +60,27 @@ TEST(DesktopOptionsTest, HelpAndVersionGoToStandardOutputWithStatusZero) {
         v.out,
         std::regex("vantorel [0-9]+\\.[0-9]+\\.[0-9]+\n.*Vantorel authors.*MIT licence.*\n")))
         << v.out;
+}
+
+// Standard output that takes nothing, as a full disk.
+struct FullBuffer : std::streambuf {
+    int overflow(int) override {
+        errno = ENOSPC;
+        return traits_type::eof();
+    }
+};
+
+TEST(DesktopOptionsTest, HelpOrVersionThatCannotBeWrittenIsStatusOneWithTheReason) {
+    for (const char* option : {"--help", "--version"}) {
+        FullBuffer full;
+        std::ostream out(&full);
+        std::ostringstream err;
+        const char* argv[] = {"vantorel", option};
+        DesktopOptions options;
+        EXPECT_EQ(read_options(2, argv, &options, out, err), 1) << option;
+        EXPECT_EQ(err.str(),
+                  "vantorel: cannot write to standard output: No space left on device\n");
+    }
 }
 
 TEST(DesktopOptionsTest, AFaultIsOneEscapedLineNamingItWithStatusTwo) {

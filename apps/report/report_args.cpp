@@ -665,7 +665,7 @@ std::string report_usage() {
            "                   address (default https://vantorel.github.io/)\n"
            "  --hide-answers   every link of the sheet asks the page to hide the\n"
            "                   answers (answers=hidden) until each step is checked\n"
-           "  --help           show this help\n"
+           "  -h, --help       show this help\n"
            "  --version        show the version\n"
            "\n"
            "With --screens, --smith or --animate the table is printed only if --format\n"
