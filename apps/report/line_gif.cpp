@@ -496,11 +496,7 @@ bool write_line_gif(const std::string& path, std::complex<double> gamma, int sca
                                                        : path.substr(0, slash);
     const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
     const WholeFile file{name, [&gif](std::FILE* out, std::string* reason) {
-                             if (std::fwrite(gif.data(), 1, gif.size(), out) != gif.size()) {
-                                 *reason = "cannot write the GIF";
-                                 return false;
-                             }
-                             return true;
+                             return write_file_contents(out, gif, reason);
                          }};
     return write_whole_files(dir, {file}, false, error);
 }

@@ -220,11 +220,7 @@ bool write_worksheet(const WorksheetRequest& request, std::string* error) {
     const Worksheet sheet = make_worksheet(request);
     auto text = [](const std::string& contents) {
         return [&contents](std::FILE* file, std::string* reason) {
-            if (std::fwrite(contents.data(), 1, contents.size(), file) != contents.size()) {
-                *reason = "write error";
-                return false;
-            }
-            return true;
+            return write_file_contents(file, contents, reason);
         };
     };
     return write_whole_files(request.dir,

@@ -170,19 +170,81 @@ bool write_temporary(const fs::path& final_path, const ContentWriter& write, Tem
     return true;
 }
 
+bool write_into(const std::string& dir, const std::vector<WholeFile>& files, std::string* error);
+
+} // namespace
+
+bool write_file_contents(std::FILE* file, const std::string& contents, std::string* reason) {
+    errno = 0;
+    if (std::fwrite(contents.data(), 1, contents.size(), file) != contents.size()) {
+        *reason = system_reason(errno);
+        return false;
+    }
+    return true;
+}
+
+namespace {
+
+// The folders that make up dir and do not exist yet, the outermost first.
+std::vector<fs::path> missing_folders(const fs::path& dir) {
+    std::vector<fs::path> missing;
+    std::error_code code;
+    fs::path at = dir.lexically_normal();
+    if (!at.has_filename()) {
+        at = at.parent_path(); // "out/" is "out"
+    }
+    for (; !at.empty() && !fs::exists(fs::symlink_status(at, code)); at = at.parent_path()) {
+        missing.insert(missing.begin(), at);
+        if (at == at.parent_path()) {
+            break;
+        }
+    }
+    return missing;
+}
+
+// Removes the folders this run created, the innermost first, each only
+// while it is empty.
+void remove_created(const std::vector<fs::path>& created) {
+    for (auto at = created.rbegin(); at != created.rend(); ++at) {
+        ::rmdir(at->c_str());
+    }
+}
+
 } // namespace
 
 bool write_whole_files(const std::string& dir, const std::vector<WholeFile>& files, bool create_dir,
                        std::string* error) {
     std::error_code code;
+    std::vector<fs::path> created;
     if (create_dir) {
-        fs::create_directories(dir, code);
+        for (const fs::path& folder : missing_folders(dir)) {
+            if (::mkdir(folder.c_str(), 0777) != 0 && errno != EEXIST) {
+                const int reason = errno;
+                remove_created(created);
+                *error =
+                    "cannot create the folder " + shown_path(folder) + ": " + system_reason(reason);
+                return false;
+            }
+            created.push_back(folder);
+        }
     }
-    if (code || !fs::is_directory(dir, code)) {
+    if (!fs::is_directory(dir, code)) {
+        remove_created(created);
         *error = "cannot use " + shown_path(dir) +
                  " as a folder: " + (code ? code.message() : std::string("not a folder"));
         return false;
     }
+    const bool written = write_into(dir, files, error);
+    if (!written) {
+        remove_created(created);
+    }
+    return written;
+}
+
+namespace {
+
+bool write_into(const std::string& dir, const std::vector<WholeFile>& files, std::string* error) {
+    std::error_code code;
     const PendingGuard guard;
     std::vector<Temporary> temporaries;
     for (const WholeFile& file : files) {
@@ -218,5 +280,7 @@ bool write_whole_files(const std::string& dir, const std::vector<WholeFile>& fil
     }
     return true;
 }
+
+} // namespace
 
 } // namespace vantorel

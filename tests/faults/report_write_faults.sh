@@ -7,7 +7,8 @@
 # where someone planted a symlink and a FIFO at the screens' names. A failed
 # run must exit with status 1 and one line on standard error giving the
 # system's reason, and leave the folder exactly as it was: the older set of
-# screens whole and no temporary.
+# screens whole and no temporary. On a full disk the worksheet, the GIF and
+# the Smith chart fail the same way, and a run takes away the folders it made.
 # Usage: report_write_faults.sh VANTOREL_REPORT
 set -u
 report=${1:?usage: report_write_faults.sh VANTOREL_REPORT}
@@ -136,6 +137,34 @@ if mkfs_out=$(mkfs.ext2 -q -F -b 1024 -m 0 -N 64 "$work/disk.img" 512 2>&1) &&
 else
     echo "skipped: no loop-mounted ext2 image here: $mkfs_out"
 fi
+
+# ---- A full disk under the other writers, in folders the run makes ----
+
+# A tmpfs with no room left: each writer's run fails with the system's
+# reason and takes away the folders it made; an older worksheet it would have
+# replaced stays whole.
+tmpfs "$work/mnt-full" size=256k
+mkdir "$work/mnt-full/kept"
+"$report" --worksheet "$work/mnt-full/kept" --problems 2 >/dev/null 2>&1
+cp -r "$work/mnt-full/kept" "$work/kept-before"
+dd if=/dev/zero of="$work/mnt-full/filler" bs=4k status=none 2>/dev/null
+for writer in "--worksheet new/deeper" "--animate new/deeper/line.gif" "--screens new/deeper" \
+    "--worksheet kept" "--smith new.svg"; do
+    option=${writer%% *}
+    target=$work/mnt-full/${writer#* }
+    # --animate makes no folder: its folder is there before and taken after.
+    made_here=""
+    [ "$option" = --animate ] && made_here=1 && mkdir -p "$work/mnt-full/new/deeper"
+    timeout 60 "$report" "$option" "$target" >"$work/out" 2>"$work/err"
+    status=$?
+    check "full disk, $writer: exit status 1 (got $status)" test "$status" -eq 1
+    check "full disk, $writer: one line naming No space left on device ($(head -c 200 "$work/err"))" \
+        sh -c "[ \$(wc -l <'$work/err') -eq 1 ] && grep -q 'No space left on device' '$work/err'"
+    [ -n "$made_here" ] && rmdir "$work/mnt-full/new/deeper" "$work/mnt-full/new"
+    check "full disk, $writer: no new folder or file left ($(listing "$work/mnt-full"))" \
+        test "$(listing "$work/mnt-full")" = "filler kept "
+done
+check "full disk: the older worksheet is whole" diff -r "$work/kept-before" "$work/mnt-full/kept"
 
 # ---- A write that stops in the middle of a file ----
 
