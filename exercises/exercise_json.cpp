@@ -65,7 +65,7 @@ std::string exercise_json(const ExerciseGivens& g, const ExerciseSolution& solut
         field(out, "vswr", json_number(g.vswr));
         field(out, "first_minimum_wavelengths", json_number(g.first_minimum));
     } else {
-        field(out, "load", json_quoted(format_load(Load{LOAD_USER, g.load_r, g.load_x})));
+        field(out, "load", json_quoted(format_load(g.load)));
     }
     if (g.kind == ExerciseKind::INPUT_IMPEDANCE) {
         field(out, "distance_wavelengths", json_number(g.distance));

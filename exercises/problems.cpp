@@ -49,10 +49,6 @@ std::string shown(Complex value) {
     return shown(value.real()) + (x < 0 ? " − j" : " + j") + shown(std::abs(x));
 }
 
-std::string load_text(double r, double x) {
-    return format_load(Load{LOAD_USER, r, x});
-}
-
 ExerciseStep step(const char* name, const char* label, const char* unit, StepType type,
                   Complex value) {
     ExerciseStep s;
@@ -76,10 +72,9 @@ std::string z0_text(double z0) {
 }
 
 void solve_gamma(const ExerciseGivens& g, ExerciseSolution& out) {
-    const ExactLine line = exact_line(g.z0, LOAD_USER, g.load_r, g.load_x);
-    const Complex z = Complex(g.load_r, g.load_x) / g.z0;
-    out.statement = "A " + z0_text(g.z0) + " line ends in a load of " +
-                    load_text(g.load_r, g.load_x) +
+    const ExactLine line = exact_line(g.z0, g.load);
+    const Complex z = Complex(g.load.resistance, g.load.reactance) / g.z0;
+    out.statement = "A " + z0_text(g.z0) + " line ends in a load of " + format_load(g.load) +
                     " ohms. Find the load's reflection coefficient, its size and angle, and "
                     "the voltage standing-wave ratio.";
     out.steps = {
@@ -92,8 +87,8 @@ void solve_gamma(const ExerciseGivens& g, ExerciseSolution& out) {
         step("vswr", "Voltage standing-wave ratio S", "", StepType::NUMBER, line.vswr),
     };
     out.worked = {
-        "Normalise: z = Z / Z0 = (" + load_text(g.load_r, g.load_x) + ") / " + number_text(g.z0) +
-            " = " + shown(z) + ".",
+        "Normalise: z = Z / Z0 = (" + format_load(g.load) + ") / " + number_text(g.z0) + " = " +
+            shown(z) + ".",
         "Γ = (z − 1) / (z + 1) = " + shown(line.gamma_magnitude) + " at " +
             shown(line.gamma_angle) + "°.",
         "S = (1 + |Γ|) / (1 − |Γ|) = " + shown(line.vswr) + ".",
@@ -101,12 +96,11 @@ void solve_gamma(const ExerciseGivens& g, ExerciseSolution& out) {
 }
 
 void solve_input_impedance(const ExerciseGivens& g, ExerciseSolution& out) {
-    const ExactLine line = exact_line(g.z0, LOAD_USER, g.load_r, g.load_x);
+    const ExactLine line = exact_line(g.z0, g.load);
     const LinePoint at = line_point(line, g.distance);
-    const Complex z = Complex(g.load_r, g.load_x) / g.z0;
+    const Complex z = Complex(g.load.resistance, g.load.reactance) / g.z0;
     const Complex zin = at.impedance / g.z0;
-    out.statement = "A " + z0_text(g.z0) + " line ends in a load of " +
-                    load_text(g.load_r, g.load_x) +
+    out.statement = "A " + z0_text(g.z0) + " line ends in a load of " + format_load(g.load) +
                     " ohms. Find the impedance seen toward the load " + number_text(g.distance) +
                     " wavelengths from it.";
     // Moving toward the load instead reaches the impedance half a wavelength less d away.
@@ -143,9 +137,8 @@ void solve_input_impedance(const ExerciseGivens& g, ExerciseSolution& out) {
 }
 
 void solve_voltage_minimum(const ExerciseGivens& g, ExerciseSolution& out) {
-    const ExactLine line = exact_line(g.z0, LOAD_USER, g.load_r, g.load_x);
-    out.statement = "A " + z0_text(g.z0) + " line ends in a load of " +
-                    load_text(g.load_r, g.load_x) +
+    const ExactLine line = exact_line(g.z0, g.load);
+    out.statement = "A " + z0_text(g.z0) + " line ends in a load of " + format_load(g.load) +
                     " ohms. How far from the load, in wavelengths, are the first voltage "
                     "minimum and the first voltage maximum?";
     const double minimum = half_wave(line.voltage_minima[0]);
@@ -209,7 +202,7 @@ void solve_slotted_line(const ExerciseGivens& g, ExerciseSolution& out) {
 }
 
 void solve_stub(const ExerciseGivens& g, ExerciseSolution& out) {
-    const LineMatch match = line_match(MatchKind::SHUNT_STUB, g.z0, LOAD_USER, g.load_r, g.load_x);
+    const LineMatch match = line_match(MatchKind::SHUNT_STUB, g.z0, g.load);
     if (!match.ok || match.outcome != MatchOutcome::SOLVED) {
         out.ok = false;
         out.error = match.ok ? "this load cannot be matched by a stub" : match.error;
@@ -217,8 +210,7 @@ void solve_stub(const ExerciseGivens& g, ExerciseSolution& out) {
     }
     const StubSolution& a = match.stubs[0];
     const StubSolution& b = match.stubs[1];
-    out.statement = "A " + z0_text(g.z0) + " line ends in a load of " +
-                    load_text(g.load_r, g.load_x) +
+    out.statement = "A " + z0_text(g.z0) + " line ends in a load of " + format_load(g.load) +
                     " ohms. Match it with a short-circuited stub in shunt: how far from the load "
                     "does the stub go, and how long is it?";
     out.solutions = 2;
@@ -257,8 +249,7 @@ void solve_stub(const ExerciseGivens& g, ExerciseSolution& out) {
 }
 
 void solve_quarter_wave(const ExerciseGivens& g, ExerciseSolution& out) {
-    const LineMatch match =
-        line_match(MatchKind::QUARTER_WAVE, g.z0, LOAD_USER, g.load_r, g.load_x);
+    const LineMatch match = line_match(MatchKind::QUARTER_WAVE, g.z0, g.load);
     if (!match.ok || match.outcome != MatchOutcome::SOLVED) {
         out.ok = false;
         out.error =
@@ -267,8 +258,7 @@ void solve_quarter_wave(const ExerciseGivens& g, ExerciseSolution& out) {
     }
     const QuarterWaveSolution& a = match.sections[0];
     const QuarterWaveSolution& b = match.sections[1];
-    out.statement = "A " + z0_text(g.z0) + " line ends in a load of " +
-                    load_text(g.load_r, g.load_x) +
+    out.statement = "A " + z0_text(g.z0) + " line ends in a load of " + format_load(g.load) +
                     " ohms. Match it with a quarter-wave transformer, placed where the line's "
                     "impedance is real: where does it go, and what is its impedance?";
     out.solutions = 2;
@@ -280,7 +270,7 @@ void solve_quarter_wave(const ExerciseGivens& g, ExerciseSolution& out) {
     ExerciseStep z1 = step("z1", "Impedance of the quarter-wave section Z1", "ohms", StepType::OHMS,
                            a.section_impedance);
     z1.second = b.section_impedance;
-    const double with_load = std::sqrt(g.z0 * g.load_r);
+    const double with_load = std::sqrt(g.z0 * g.load.resistance);
     z1.slips = {{{with_load, with_load},
                  "This uses the load's resistance; Z1 = √(Z0 R) takes R where the line's "
                  "impedance is real."}};
@@ -332,13 +322,14 @@ ExerciseSolution solve_exercise(const ExerciseGivens& g) {
         out.error = "z0 must be from 1 to 32767 ohms";
         return out;
     }
-    if (load_given && !(std::isfinite(g.load_r) && std::isfinite(g.load_x) && g.load_r > 0 &&
-                        g.load_r <= LOAD_OHMS_LIMIT && std::abs(g.load_x) <= LOAD_OHMS_LIMIT)) {
+    if (load_given && !(std::isfinite(g.load.resistance) && std::isfinite(g.load.reactance) &&
+                        g.load.resistance > 0 && g.load.resistance <= LOAD_OHMS_LIMIT &&
+                        std::abs(g.load.reactance) <= LOAD_OHMS_LIMIT)) {
         out.ok = false;
         out.error = "the load must have a resistance above 0 and up to 32767 ohms";
         return out;
     }
-    if (load_given && g.load_r == g.z0 && g.load_x == 0) {
+    if (load_given && g.load.resistance == g.z0 && g.load.reactance == 0) {
         out.ok = false;
         out.error = "the load is matched: there is nothing to find";
         return out;

@@ -6,6 +6,8 @@
 // their JSON, exercise_json.h's.
 #pragma once
 
+#include "model/load.h"
+
 #include <complex>
 #include <string>
 #include <string_view>
@@ -40,8 +42,7 @@ bool exercise_kind_from_name(std::string_view name, ExerciseKind* kind);
 struct ExerciseGivens {
     ExerciseKind kind = ExerciseKind::GAMMA;
     double z0 = 50;           // ohms
-    double load_r = 0;        // ohms
-    double load_x = 0;        // ohms
+    Load load;                // ohms, always LOAD_USER
     double distance = 0;      // wavelengths from the load (input-impedance)
     double vswr = 0;          // slotted-line
     double first_minimum = 0; // wavelengths from the load (slotted-line)

@@ -76,7 +76,7 @@ std::vector<ExerciseGivens> make_exercises(std::uint64_t seed, int count,
             g.vswr = random.between(15, 60) / 10.0;
             g.first_minimum = random.between(1, 49) / 100.0;
         } else {
-            pick_load(random, g.z0, &g.load_r, &g.load_x);
+            pick_load(random, g.z0, &g.load.resistance, &g.load.reactance);
         }
         if (g.kind == ExerciseKind::INPUT_IMPEDANCE) {
             g.distance = random.between(1, 49) / 100.0;

@@ -28,9 +28,7 @@
 // thousands separators.
 #pragma once
 
-#include "model/line_state.h"
-
-#include <cstdint>
+#include "model/load.h"
 #include <string>
 #include <string_view>
 
@@ -38,12 +36,6 @@ namespace vantorel {
 
 // Largest resistance and reactance a load may have, in ohms.
 constexpr double LOAD_OHMS_LIMIT = 32767;
-
-struct Load {
-    std::int16_t kind = LOAD_USER; // LOAD_USER, LOAD_OPEN or LOAD_SHORT
-    double resistance = 0;         // ohms; 0 for a short, unused for an open
-    double reactance = 0;          // ohms; 0 for a short, unused for an open
-};
 
 struct ParsedLoad {
     bool ok = false;

@@ -63,12 +63,12 @@ bool holds_word_value(const std::string& json, const char* word) {
 
 void check_options(const ReportOptions& o) {
     const bool kind_ok =
-        o.load_kind == LOAD_USER || o.load_kind == LOAD_OPEN || o.load_kind == LOAD_SHORT;
+        o.load.kind == LOAD_USER || o.load.kind == LOAD_OPEN || o.load.kind == LOAD_SHORT;
     const bool z0_ok = o.char_impedance >= 1 && o.char_impedance <= REPORT_VALUE_LIMIT;
-    const bool load_ok =
-        o.load_kind != LOAD_USER ||
-        (o.load_real >= 0 && o.load_real <= REPORT_VALUE_LIMIT &&
-         std::fabs(o.load_imag) <= REPORT_VALUE_LIMIT && (o.load_real != 0 || o.load_imag != 0));
+    const bool load_ok = o.load.kind != LOAD_USER ||
+                         (o.load.resistance >= 0 && o.load.resistance <= REPORT_VALUE_LIMIT &&
+                          std::fabs(o.load.reactance) <= REPORT_VALUE_LIMIT &&
+                          (o.load.resistance != 0 || o.load.reactance != 0));
     const bool files_ok = o.scale >= 1 && o.scale <= REPORT_SCALE_LIMIT && !o.name.empty() &&
                           o.name.find('/') == std::string::npos;
     if (!kind_ok || !z0_ok || !load_ok || !files_ok) {
@@ -76,7 +76,7 @@ void check_options(const ReportOptions& o) {
     }
     // The load as the report writes it reads back as a load.
     const ParsedLoad again = parse_load(load_text(o));
-    if (!again.ok || again.load.kind != o.load_kind) {
+    if (!again.ok || again.load.kind != o.load.kind) {
         fail("the written load does not read back", load_text(o));
     }
     const ExactLine line = exact_report_line(o);

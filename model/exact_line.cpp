@@ -94,11 +94,12 @@ double half_turn_range(double degrees) {
     return degrees;
 }
 
-ExactLine exact_line(double z0, std::int16_t load_kind, double load_r, double load_x) {
+ExactLine exact_line(double z0, const Load& load) {
     ExactLine line{};
     line.z0 = z0;
-    line.load_kind = load_kind;
-    line.load = load_kind == LOAD_USER ? std::complex<double>{load_r, load_x} : 0.0;
+    line.load_kind = load.kind;
+    line.load =
+        load.kind == LOAD_USER ? std::complex<double>{load.resistance, load.reactance} : 0.0;
     set_reflection(line);
     set_positions(line);
     set_extremes(line);

@@ -11,6 +11,7 @@
 #pragma once
 
 #include "model/line_state.h"
+#include "model/load.h"
 
 #include <complex>
 #include <cstdint>
@@ -42,10 +43,10 @@ struct ExactLine {
     int maxima_count;
 };
 
-// z0 > 0 ohms. For LOAD_USER, load_r >= 0 and load_x are in ohms; they are
-// ignored for an open or short load. Every finite such input gives finite
-// results apart from the documented infinities.
-ExactLine exact_line(double z0, std::int16_t load_kind, double load_r, double load_x);
+// z0 > 0 ohms. For LOAD_USER, the resistance (>= 0) and the reactance are in
+// ohms; they are ignored for an open or short load. Every finite such input
+// gives finite results apart from the documented infinities.
+ExactLine exact_line(double z0, const Load& load);
 
 // An angle in degrees brought into (-180, 180].
 double half_turn_range(double degrees);

@@ -103,8 +103,10 @@ void set_sections(LineMatch& match, double theta, double rho, double transmitted
 
 } // namespace
 
-LineMatch line_match(MatchKind kind, double z0, std::int16_t load_kind, double load_r,
-                     double load_x) {
+LineMatch line_match(MatchKind kind, double z0, const Load& load) {
+    std::int16_t load_kind = load.kind;
+    const double load_r = load.resistance;
+    const double load_x = load.reactance;
     if (!(z0 > 0.0) || !std::isfinite(z0)) {
         return refused("the characteristic impedance must be a positive number of ohms");
     }

@@ -8,6 +8,8 @@
 // (admittances).
 #pragma once
 
+#include "model/load.h"
+
 #include <complex>
 #include <cstdint>
 
@@ -78,10 +80,10 @@ struct LineMatch {
     QuarterWaveSolution sections[MATCH_SOLUTIONS];
 };
 
-// z0 > 0 ohms; for LOAD_USER, load_r >= 0 and load_x finite ohms (both 0 is a
-// short). Refuses anything else with ok false and a one-line reason.
-LineMatch line_match(MatchKind kind, double z0, std::int16_t load_kind, double load_r,
-                     double load_x);
+// z0 > 0 ohms; for LOAD_USER, a resistance >= 0 and a finite reactance in
+// ohms (both 0 is a short). Refuses anything else with ok false and a
+// one-line reason.
+LineMatch line_match(MatchKind kind, double z0, const Load& load);
 
 // The matched line checked from the generator side: the impedance, in ohms,
 // just toward the generator of the stub (or of the quarter-wave section) of

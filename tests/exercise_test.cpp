@@ -18,8 +18,8 @@ ExerciseGivens load_problem(ExerciseKind kind, double z0, double r, double x, do
     ExerciseGivens g;
     g.kind = kind;
     g.z0 = z0;
-    g.load_r = r;
-    g.load_x = x;
+    g.load.resistance = r;
+    g.load.reactance = x;
     g.distance = d;
     return g;
 }
@@ -228,10 +228,10 @@ TEST(ExerciseSheets, SameSeedSameSheetAndEveryKindInTen) {
     std::set<ExerciseKind> kinds;
     for (std::size_t i = 0; i < a.size(); ++i) {
         EXPECT_EQ(a[i].kind, b[i].kind);
-        EXPECT_EQ(a[i].load_r, b[i].load_r);
-        EXPECT_EQ(a[i].load_x, b[i].load_x);
-        differs = differs || a[i].kind != c[i].kind || a[i].load_r != c[i].load_r ||
-                  a[i].vswr != c[i].vswr;
+        EXPECT_EQ(a[i].load.resistance, b[i].load.resistance);
+        EXPECT_EQ(a[i].load.reactance, b[i].load.reactance);
+        differs = differs || a[i].kind != c[i].kind ||
+                  a[i].load.resistance != c[i].load.resistance || a[i].vswr != c[i].vswr;
         kinds.insert(a[i].kind);
     }
     EXPECT_TRUE(differs);
@@ -258,9 +258,11 @@ TEST(ExerciseSheets, ValuesATeacherWouldChoose) {
                 EXPECT_TRUE(tenths(g.vswr) && g.vswr > 1);
                 EXPECT_TRUE(hundredths(g.first_minimum) && g.first_minimum < 0.5);
             } else {
-                EXPECT_TRUE(tenths(g.load_r) && tenths(g.load_x) && g.load_r > 0);
-                const double size = std::abs((std::complex<double>(g.load_r, g.load_x) - g.z0) /
-                                             (std::complex<double>(g.load_r, g.load_x) + g.z0));
+                EXPECT_TRUE(tenths(g.load.resistance) && tenths(g.load.reactance) &&
+                            g.load.resistance > 0);
+                const double size =
+                    std::abs((std::complex<double>(g.load.resistance, g.load.reactance) - g.z0) /
+                             (std::complex<double>(g.load.resistance, g.load.reactance) + g.z0));
                 EXPECT_GE(size, 0.2);
                 EXPECT_LT(size, 0.9);
             }

@@ -42,7 +42,7 @@ std::complex<double> analyse(const Line& line) {
     load_real = line.r;
     load_imag = line.x;
     analyse_line();
-    return exact_line(char_impedance, load_kind, load_real, load_imag).gamma;
+    return exact_line(char_impedance, Load{load_kind, load_real, load_imag}).gamma;
 }
 
 double real_part(int row, int k) {

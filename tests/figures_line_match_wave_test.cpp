@@ -16,12 +16,12 @@
 namespace vantorel {
 namespace {
 
-struct Load {
+struct LineCase {
     double z0, r, x;
 };
 
-const Load LOADS[] = {{50, 60, -80}, {50, 100, 80}, {75, 30.5, -40},    {50, 200, 0},
-                      {50, 10, 0},   {50, 25, -25}, {600, 3.5, 1200.25}};
+const LineCase LOADS[] = {{50, 60, -80}, {50, 100, 80}, {75, 30.5, -40},    {50, 200, 0},
+                          {50, 10, 0},   {50, 25, -25}, {600, 3.5, 1200.25}};
 
 constexpr MatchKind KINDS[] = {MatchKind::SHUNT_STUB, MatchKind::SERIES_STUB,
                                MatchKind::QUARTER_WAVE};
@@ -31,9 +31,9 @@ double position_of(double from_load) {
 }
 
 TEST(LineMatchWaveTest, StandingWaveToTheMatchTravellingWaveBeyond) {
-    for (const Load& load : LOADS) {
+    for (const LineCase& load : LOADS) {
         for (const MatchKind kind : KINDS) {
-            const LineMatch match = line_match(kind, load.z0, LOAD_USER, load.r, load.x);
+            const LineMatch match = line_match(kind, load.z0, Load{LOAD_USER, load.r, load.x});
             for (int s = 0; s < MATCH_SOLUTIONS; ++s) {
                 SCOPED_TRACE(testing::Message() << match_kind_name(kind) << " " << load.r << " + j"
                                                 << load.x << " solution " << s + 1);
@@ -82,7 +82,7 @@ TEST(LineMatchWaveTest, StandingWaveToTheMatchTravellingWaveBeyond) {
 TEST(LineMatchWaveTest, TheStubOrSectionIsDrawnWhereItStands) {
     for (const MatchKind kind : KINDS) {
         SCOPED_TRACE(match_kind_name(kind));
-        const LineMatch match = line_match(kind, 50, LOAD_USER, 60, -80);
+        const LineMatch match = line_match(kind, 50, Load{LOAD_USER, 60, -80});
         LineAnimationLayout layout;
         layout.match = line_wave_match(match, 1);
         const FigureMarks still = line_animation_still_marks(match.gamma, layout);
@@ -97,7 +97,7 @@ TEST(LineMatchWaveTest, TheStubOrSectionIsDrawnWhereItStands) {
         EXPECT_EQ(found, 1);
         // Nothing of the kind without a match, or where none is possible.
         LineAnimationLayout none;
-        none.match = line_wave_match(line_match(kind, 50, LOAD_OPEN, 0, 0), 0);
+        none.match = line_wave_match(line_match(kind, 50, Load{LOAD_OPEN, 0, 0}), 0);
         EXPECT_EQ(none.match.kind, LineWaveMatch::Kind::NONE);
         for (const FigureMark& m : line_animation_still_marks(1.0, none)) {
             EXPECT_EQ(m.id.rfind("stub", 0), std::string::npos);

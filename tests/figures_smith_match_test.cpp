@@ -21,13 +21,13 @@
 namespace vantorel {
 namespace {
 
-struct Load {
+struct LineCase {
     double z0;
     std::int16_t kind;
     double r, x;
 };
 
-const Load LOADS[] = {
+const LineCase LOADS[] = {
     {50, LOAD_USER, 60, -80},       {50, LOAD_USER, 100, 80}, {50, LOAD_OPEN, 0, 0},
     {50, LOAD_SHORT, 0, 0},         {50, LOAD_USER, 50, 0},   {50, LOAD_USER, 0, 50},
     {50, LOAD_USER, 49.999, 0.001}, {1, LOAD_USER, 1, 32767}, {300, LOAD_USER, 0.001, 0},
@@ -120,9 +120,9 @@ std::vector<std::complex<double>> path_points(const std::string& d) {
 
 TEST(SmithMatchTest, EveryChartHasTheVswrCircleAndTheScale) {
     const SmithGeometry g = smith_geometry(SmithOptions{});
-    for (const Load& load : LOADS) {
+    for (const LineCase& load : LOADS) {
         SCOPED_TRACE(testing::Message() << load.r << " + j" << load.x << " kind " << load.kind);
-        const ExactLine line = exact_line(load.z0, load.kind, load.r, load.x);
+        const ExactLine line = exact_line(load.z0, Load{load.kind, load.r, load.x});
         const std::string svg = smith_chart_svg(line, SmithOptions{});
         const std::string circle = element_with_id(svg, "vswr-circle");
         ASSERT_FALSE(circle.empty());
@@ -151,11 +151,11 @@ TEST(SmithMatchTest, EachSolutionsPathGoesRoundTheVswrCircleToTheCentre) {
     const SmithGeometry g = smith_geometry(SmithOptions{});
     for (const MatchKind kind :
          {MatchKind::SHUNT_STUB, MatchKind::SERIES_STUB, MatchKind::QUARTER_WAVE}) {
-        for (const Load& load : LOADS) {
+        for (const LineCase& load : LOADS) {
             SCOPED_TRACE(testing::Message() << match_kind_name(kind) << " " << load.r << " + j"
                                             << load.x << " kind " << load.kind);
-            const ExactLine line = exact_line(load.z0, load.kind, load.r, load.x);
-            const LineMatch match = line_match(kind, load.z0, load.kind, load.r, load.x);
+            const ExactLine line = exact_line(load.z0, Load{load.kind, load.r, load.x});
+            const LineMatch match = line_match(kind, load.z0, Load{load.kind, load.r, load.x});
             SmithOptions options;
             options.match = &match;
             const std::string svg = smith_chart_svg(line, options);

@@ -245,7 +245,7 @@ TEST(LineGifTest, OnePeriodOfTheLineAtTheScaleAsked) {
     load_imag = 50;
     analyse_line();
     const std::complex<double> gamma =
-        exact_line(char_impedance, load_kind, load_real, load_imag).gamma;
+        exact_line(char_impedance, Load{load_kind, load_real, load_imag}).gamma;
     LineAnimationLayout layout;
     layout.antialias = false;
     const int height = line_animation_height(layout);

@@ -17,14 +17,14 @@ namespace {
 using Complex = std::complex<long double>;
 constexpr long double PI_L = 3.141592653589793238462643383279502884L;
 
-struct Load {
+struct LineCase {
     double z0;
     std::int16_t kind;
     double r;
     double x;
 };
 
-Complex reference_gamma(const Load& load) {
+Complex reference_gamma(const LineCase& load) {
     if (load.kind == LOAD_OPEN) {
         return 1.0L;
     }
@@ -42,7 +42,7 @@ Complex gamma_at(Complex gamma, long double d) {
     return gamma * std::polar(1.0L, -4.0L * PI_L * d);
 }
 
-const Load LOADS[] = {
+const LineCase LOADS[] = {
     {50, LOAD_USER, 50, 0},        {50, LOAD_USER, 100, 50},      {75, LOAD_USER, 30, -40},
     {50, LOAD_USER, 75, -25},      {50, LOAD_OPEN, 0, 0},         {50, LOAD_SHORT, 0, 0},
     {50, LOAD_USER, 0, 50},        {50, LOAD_USER, 0, -50},       {50, LOAD_USER, 0, 20},
@@ -52,10 +52,10 @@ const Load LOADS[] = {
 };
 
 TEST(ExactLine, ReflectionAndLossesMatchTheClosedForm) {
-    for (const Load& load : LOADS) {
+    for (const LineCase& load : LOADS) {
         SCOPED_TRACE(testing::Message()
                      << load.z0 << " ohms, kind " << load.kind << ", " << load.r << " " << load.x);
-        const ExactLine line = exact_line(load.z0, load.kind, load.r, load.x);
+        const ExactLine line = exact_line(load.z0, Load{load.kind, load.r, load.x});
         const Complex gamma = reference_gamma(load);
         const long double magnitude = std::abs(gamma);
         EXPECT_NEAR(line.gamma_magnitude, magnitude, 1e-15);
@@ -93,10 +93,10 @@ TEST(ExactLine, ReflectionAndLossesMatchTheClosedForm) {
 }
 
 TEST(ExactLine, ImpedanceAtEachPositionMatchesGammaAlongTheLine) {
-    for (const Load& load : LOADS) {
+    for (const LineCase& load : LOADS) {
         SCOPED_TRACE(testing::Message()
                      << load.z0 << " ohms, kind " << load.kind << ", " << load.r << " " << load.x);
-        const ExactLine line = exact_line(load.z0, load.kind, load.r, load.x);
+        const ExactLine line = exact_line(load.z0, Load{load.kind, load.r, load.x});
         const Complex gamma = reference_gamma(load);
         for (int k = 0; k < LINE_POSITIONS; ++k) {
             SCOPED_TRACE(testing::Message() << "position " << k);
@@ -123,7 +123,7 @@ TEST(ExactLine, ImpedanceAtEachPositionMatchesGammaAlongTheLine) {
 
 TEST(ExactLine, WorkedExampleFigures) {
     // 100 + j50 on 50 ohms, with its quarter-wave transform 2500 / ZL = 20 - j10.
-    const ExactLine line = exact_line(50, LOAD_USER, 100, 50);
+    const ExactLine line = exact_line(50, Load{LOAD_USER, 100, 50});
     EXPECT_NEAR(line.gamma_magnitude, 0.4472136, 1e-7);
     EXPECT_NEAR(line.gamma_angle, 26.56505, 1e-5);
     EXPECT_NEAR(line.vswr, 2.618034, 1e-6);
@@ -134,14 +134,14 @@ TEST(ExactLine, WorkedExampleFigures) {
         EXPECT_LT(std::abs(line.zin[k] - expected[(8 - k) % 4]), 1e-12) << "position " << k;
     }
     // 30 - j40 on 75 ohms: gamma at -117.51 degrees, first minimum 0.0868 wavelengths out.
-    const ExactLine other = exact_line(75, LOAD_USER, 30, -40);
+    const ExactLine other = exact_line(75, Load{LOAD_USER, 30, -40});
     EXPECT_NEAR(other.gamma_angle, -117.512, 1e-3);
     EXPECT_NEAR(other.voltage_minima[0], 0.0868, 1e-4);
 }
 
 TEST(ExactLine, InfiniteImpedanceOnlyWhereTheCurrentVanishes) {
     struct Case {
-        Load load;
+        LineCase load;
         std::vector<int> infinite;
     };
     const Case cases[] = {
@@ -151,7 +151,7 @@ TEST(ExactLine, InfiniteImpedanceOnlyWhereTheCurrentVanishes) {
         {{1, LOAD_USER, 1, 32767}, {}},
     };
     for (const Case& c : cases) {
-        const ExactLine line = exact_line(c.load.z0, c.load.kind, c.load.r, c.load.x);
+        const ExactLine line = exact_line(c.load.z0, Load{c.load.kind, c.load.r, c.load.x});
         std::vector<int> infinite;
         for (int k = 0; k < LINE_POSITIONS; ++k) {
             if (line.zin_infinite[k]) {
@@ -166,10 +166,10 @@ TEST(ExactLine, InfiniteImpedanceOnlyWhereTheCurrentVanishes) {
 // Scans |1 + gamma(d)| finely for its lowest and highest points.
 TEST(ExactLine, ExtremesWhereTheEnvelopeTurns) {
     constexpr int STEPS = 50000;
-    for (const Load& load : LOADS) {
+    for (const LineCase& load : LOADS) {
         SCOPED_TRACE(testing::Message()
                      << load.z0 << " ohms, kind " << load.kind << ", " << load.r << " " << load.x);
-        const ExactLine line = exact_line(load.z0, load.kind, load.r, load.x);
+        const ExactLine line = exact_line(load.z0, Load{load.kind, load.r, load.x});
         const Complex gamma = reference_gamma(load);
         if (std::abs(gamma) == 0.0L) {
             EXPECT_EQ(line.minima_count, 0);
@@ -213,7 +213,7 @@ TEST(ExactLine, WholeInputRangeStaysFinite) {
         const double z0 = i % 7 == 0 ? std::round(z0_values(random)) : z0_values(random);
         const double r = i % 5 == 0 ? 0.0 : r_values(random);
         const double x = i % 3 == 0 ? std::round(x_values(random)) : x_values(random);
-        const ExactLine line = exact_line(z0, LOAD_USER, r, x);
+        const ExactLine line = exact_line(z0, Load{LOAD_USER, r, x});
         ASSERT_TRUE(std::isfinite(line.gamma_magnitude) && line.gamma_magnitude <= 1.0);
         ASSERT_TRUE(line.gamma_angle > -180.0 && line.gamma_angle <= 180.0);
         ASSERT_EQ(std::isinf(line.vswr), r == 0.0);
@@ -230,11 +230,11 @@ TEST(ExactLine, WholeInputRangeStaysFinite) {
 }
 
 TEST(ExactLine, OpenAndShortIgnoreTheLoadParts) {
-    EXPECT_NEAR(exact_line(75, LOAD_USER, 30, -40).gamma_angle, -117.512, 1e-3);
-    const ExactLine shorted = exact_line(75, LOAD_SHORT, 30, -40);
+    EXPECT_NEAR(exact_line(75, Load{LOAD_USER, 30, -40}).gamma_angle, -117.512, 1e-3);
+    const ExactLine shorted = exact_line(75, Load{LOAD_SHORT, 30, -40});
     EXPECT_EQ(shorted.load, 0.0);
     EXPECT_EQ(shorted.gamma, -1.0);
-    const ExactLine open = exact_line(75, LOAD_OPEN, 30, -40);
+    const ExactLine open = exact_line(75, Load{LOAD_OPEN, 30, -40});
     EXPECT_EQ(open.load, 0.0);
     EXPECT_EQ(open.gamma, 1.0);
 }

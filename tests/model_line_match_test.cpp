@@ -191,7 +191,7 @@ TEST(LineMatchTest, StubsMatchIndependentFigures) {
     for (const MatchCase& c : CASES) {
         SCOPED_TRACE(testing::Message() << "Z0 " << c.z0 << " load " << c.r << " + j" << c.x);
         for (const MatchKind kind : {MatchKind::SHUNT_STUB, MatchKind::SERIES_STUB}) {
-            const LineMatch match = line_match(kind, c.z0, LOAD_USER, c.r, c.x);
+            const LineMatch match = line_match(kind, c.z0, Load{LOAD_USER, c.r, c.x});
             ASSERT_TRUE(match.ok) << match.error;
             ASSERT_EQ(match.outcome, MatchOutcome::SOLVED);
             const StubFigures* expected = kind == MatchKind::SHUNT_STUB ? c.shunt : c.series;
@@ -230,7 +230,7 @@ TEST(LineMatchTest, EverySolutionMatchesTheLine) {
         SCOPED_TRACE(testing::Message() << "Z0 " << c.z0 << " load " << c.r << " + j" << c.x);
         const std::complex<double> load(c.r, c.x);
         for (const MatchKind kind : {MatchKind::SHUNT_STUB, MatchKind::SERIES_STUB}) {
-            const LineMatch match = line_match(kind, c.z0, LOAD_USER, c.r, c.x);
+            const LineMatch match = line_match(kind, c.z0, Load{LOAD_USER, c.r, c.x});
             for (int s = 0; s < MATCH_SOLUTIONS; ++s) {
                 SCOPED_TRACE(testing::Message() << match_kind_name(kind) << " solution " << s + 1);
                 const StubSolution& stub = match.stubs[s];
@@ -260,7 +260,8 @@ TEST(LineMatchTest, EverySolutionMatchesTheLine) {
 TEST(LineMatchTest, QuarterWaveSectionsMatchIndependentFigures) {
     for (const MatchCase& c : CASES) {
         SCOPED_TRACE(testing::Message() << "Z0 " << c.z0 << " load " << c.r << " + j" << c.x);
-        const LineMatch match = line_match(MatchKind::QUARTER_WAVE, c.z0, LOAD_USER, c.r, c.x);
+        const LineMatch match =
+            line_match(MatchKind::QUARTER_WAVE, c.z0, Load{LOAD_USER, c.r, c.x});
         ASSERT_TRUE(match.ok) << match.error;
         ASSERT_EQ(match.outcome, MatchOutcome::SOLVED);
         for (int s = 0; s < MATCH_SOLUTIONS; ++s) {
@@ -289,7 +290,7 @@ TEST(LineMatchTest, QuarterWaveSectionsMatchIndependentFigures) {
 // 50 ohms for 60 - j80 (short-circuited stubs) and the series stub for
 // 100 + j80 (open-circuited stubs); a real load takes its section at the load.
 TEST(LineMatchTest, TextbookExamples) {
-    const LineMatch shunt = line_match(MatchKind::SHUNT_STUB, 50, LOAD_USER, 60, -80);
+    const LineMatch shunt = line_match(MatchKind::SHUNT_STUB, 50, Load{LOAD_USER, 60, -80});
     EXPECT_NEAR(shunt.y_load.real(), 0.3, 1e-15);
     EXPECT_NEAR(shunt.y_load.imag(), 0.4, 1e-15);
     EXPECT_NEAR(shunt.stubs[0].distance, 0.110, 1e-3);
@@ -299,7 +300,7 @@ TEST(LineMatchTest, TextbookExamples) {
     EXPECT_NEAR(shunt.stubs[1].reactive_part, -1.47, 1e-2);
     EXPECT_NEAR(shunt.stubs[1].short_length, 0.405, 1e-3);
 
-    const LineMatch series = line_match(MatchKind::SERIES_STUB, 50, LOAD_USER, 100, 80);
+    const LineMatch series = line_match(MatchKind::SERIES_STUB, 50, Load{LOAD_USER, 100, 80});
     EXPECT_NEAR(series.stubs[0].distance, 0.120, 1e-3);
     EXPECT_NEAR(series.stubs[0].reactive_part, -1.33, 1e-2);
     EXPECT_NEAR(series.stubs[0].open_length, 0.397, 1e-3);
@@ -308,7 +309,7 @@ TEST(LineMatchTest, TextbookExamples) {
 
     // 100 ohms on 50: S = 2, Z1 = sqrt(50 * 100) at the load, or
     // sqrt(50 * 25) a quarter wave on, at the minimum.
-    const LineMatch real = line_match(MatchKind::QUARTER_WAVE, 50, LOAD_USER, 100, 0);
+    const LineMatch real = line_match(MatchKind::QUARTER_WAVE, 50, Load{LOAD_USER, 100, 0});
     EXPECT_DOUBLE_EQ(real.vswr, 2.0);
     EXPECT_EQ(real.sections[0].distance, 0.0);
     EXPECT_TRUE(real.sections[0].at_maximum);
@@ -316,19 +317,19 @@ TEST(LineMatchTest, TextbookExamples) {
     EXPECT_DOUBLE_EQ(real.sections[1].distance, 0.25);
     EXPECT_DOUBLE_EQ(real.sections[1].resistance, 25.0);
     EXPECT_DOUBLE_EQ(real.sections[1].section_impedance, std::sqrt(1250.0));
-    const LineMatch low = line_match(MatchKind::QUARTER_WAVE, 50, LOAD_USER, 25, 0);
+    const LineMatch low = line_match(MatchKind::QUARTER_WAVE, 50, Load{LOAD_USER, 25, 0});
     EXPECT_EQ(low.sections[0].distance, 0.0);
     EXPECT_FALSE(low.sections[0].at_maximum);
     EXPECT_DOUBLE_EQ(low.sections[0].resistance, 25.0);
 }
 
 TEST(LineMatchTest, LoadsThatCannotBeMatchedOrNeedNothing) {
-    struct Load {
+    struct LineCase {
         std::int16_t kind;
         double r, x;
         MatchOutcome outcome;
     };
-    const Load loads[] = {
+    const LineCase loads[] = {
         {LOAD_OPEN, 0, 0, MatchOutcome::CANNOT_MATCH},
         {LOAD_SHORT, 0, 0, MatchOutcome::CANNOT_MATCH},
         {LOAD_USER, 0, 0, MatchOutcome::CANNOT_MATCH},
@@ -339,10 +340,10 @@ TEST(LineMatchTest, LoadsThatCannotBeMatchedOrNeedNothing) {
     };
     for (const MatchKind kind :
          {MatchKind::SHUNT_STUB, MatchKind::SERIES_STUB, MatchKind::QUARTER_WAVE}) {
-        for (const Load& load : loads) {
+        for (const LineCase& load : loads) {
             SCOPED_TRACE(testing::Message() << match_kind_name(kind) << " kind " << load.kind << " "
                                             << load.r << " + j" << load.x);
-            const LineMatch match = line_match(kind, 50, load.kind, load.r, load.x);
+            const LineMatch match = line_match(kind, 50, Load{load.kind, load.r, load.x});
             ASSERT_TRUE(match.ok) << match.error;
             EXPECT_EQ(match.outcome, load.outcome);
             EXPECT_EQ(match.gamma_magnitude,
@@ -353,12 +354,12 @@ TEST(LineMatchTest, LoadsThatCannotBeMatchedOrNeedNothing) {
     // A small resistance still leaves something to match; a far smaller one
     // is too near total reflection for a match placed in double precision
     // to show Z0, and is not called solved.
-    const LineMatch tiny = line_match(MatchKind::SHUNT_STUB, 50, LOAD_USER, 1e-7, 50);
+    const LineMatch tiny = line_match(MatchKind::SHUNT_STUB, 50, Load{LOAD_USER, 1e-7, 50});
     EXPECT_EQ(tiny.outcome, MatchOutcome::SOLVED);
     EXPECT_TRUE(std::isfinite(tiny.stubs[0].short_length));
     for (const MatchKind kind :
          {MatchKind::SHUNT_STUB, MatchKind::SERIES_STUB, MatchKind::QUARTER_WAVE}) {
-        EXPECT_EQ(line_match(kind, 50, LOAD_USER, 1e-12, 50).outcome,
+        EXPECT_EQ(line_match(kind, 50, Load{LOAD_USER, 1e-12, 50}).outcome,
                   MatchOutcome::TOO_NEAR_TOTAL_REFLECTION);
     }
 }
@@ -370,13 +371,14 @@ TEST(LineMatchTest, RefusesValuesOutOfRange) {
     };
     for (const auto& b : bad) {
         SCOPED_TRACE(testing::Message() << b[0] << " " << b[1] << " " << b[2]);
-        const LineMatch match = line_match(MatchKind::SHUNT_STUB, b[0], LOAD_USER, b[1], b[2]);
+        const LineMatch match =
+            line_match(MatchKind::SHUNT_STUB, b[0], Load{LOAD_USER, b[1], b[2]});
         EXPECT_FALSE(match.ok);
         ASSERT_NE(match.error, nullptr);
         EXPECT_GT(std::strlen(match.error), 0u);
         EXPECT_EQ(std::strchr(match.error, '\n'), nullptr);
     }
-    EXPECT_FALSE(line_match(MatchKind::SHUNT_STUB, 50, 7, 50, 0).ok);
+    EXPECT_FALSE(line_match(MatchKind::SHUNT_STUB, 50, Load{7, 50, 0}).ok);
 }
 
 TEST(LineMatchTest, KindNames) {

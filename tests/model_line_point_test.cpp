@@ -20,21 +20,21 @@ using Complex = std::complex<long double>;
 constexpr long double PI_L = 3.141592653589793238462643383279502884L;
 constexpr long double DEGREES_L = 180.0L / PI_L;
 
-struct Load {
+struct LineCase {
     double z0;
     std::int16_t kind;
     double r;
     double x;
 };
 
-const Load LOADS[] = {
+const LineCase LOADS[] = {
     {50, LOAD_USER, 50, 0},        {50, LOAD_USER, 100, 50},   {75, LOAD_USER, 30, -40},
     {50, LOAD_OPEN, 0, 0},         {50, LOAD_SHORT, 0, 0},     {50, LOAD_USER, 0, 50},
     {50, LOAD_USER, 0, -20},       {50, LOAD_USER, 0, 0},      {1, LOAD_USER, 32767, 32767},
     {32767, LOAD_USER, 1, -32767}, {300, LOAD_USER, 0.001, 0}, {50, LOAD_USER, 30.5, -40.25},
 };
 
-Complex reference_gamma(const Load& load, long double d) {
+Complex reference_gamma(const LineCase& load, long double d) {
     Complex gamma;
     if (load.kind == LOAD_USER) {
         const Complex zl{load.r, load.x};
@@ -78,8 +78,8 @@ std::vector<double> distances() {
 
 TEST(LinePoint, AgreesWithTheClosedFormAnywhere) {
     const std::vector<double> ds = distances();
-    for (const Load& load : LOADS) {
-        const ExactLine line = exact_line(load.z0, load.kind, load.r, load.x);
+    for (const LineCase& load : LOADS) {
+        const ExactLine line = exact_line(load.z0, Load{load.kind, load.r, load.x});
         for (const double d : ds) {
             SCOPED_TRACE(testing::Message() << load.z0 << " ohms, kind " << load.kind << ", "
                                             << load.r << " " << load.x << ", d " << d);
@@ -123,8 +123,8 @@ TEST(LinePoint, AgreesWithTheClosedFormAnywhere) {
 }
 
 TEST(LinePoint, EqualsTheExactFiguresAtTheNinePoints) {
-    for (const Load& load : LOADS) {
-        const ExactLine line = exact_line(load.z0, load.kind, load.r, load.x);
+    for (const LineCase& load : LOADS) {
+        const ExactLine line = exact_line(load.z0, Load{load.kind, load.r, load.x});
         for (int k = 0; k < LINE_POSITIONS; ++k) {
             const LinePoint point = line_point(line, (8 - k) / 8.0);
             EXPECT_EQ(point.impedance_infinite, line.zin_infinite[k]) << k;
@@ -134,7 +134,7 @@ TEST(LinePoint, EqualsTheExactFiguresAtTheNinePoints) {
     }
     // The textbook's 100 + j50 on 50 ohms, and a point between the screens':
     // 0.3 wavelengths out, tan(108 degrees), Z = 50 (2 + j(1 + t)) / (1 - t + 2jt).
-    const ExactLine line = exact_line(50, LOAD_USER, 100, 50);
+    const ExactLine line = exact_line(50, Load{LOAD_USER, 100, 50});
     EXPECT_LT(std::abs(line_point(line, 0.25).impedance - std::complex<double>(20, -10)), 1e-12);
     const double t = std::tan(0.6 * std::numbers::pi);
     const std::complex<double> j{0, 1};
@@ -145,8 +145,8 @@ TEST(LinePoint, EqualsTheExactFiguresAtTheNinePoints) {
 TEST(LinePoint, RepeatsEveryHalfWavelength) {
     std::mt19937 random(7);
     std::uniform_real_distribution<double> within(0.0, 0.5);
-    for (const Load& load : LOADS) {
-        const ExactLine line = exact_line(load.z0, load.kind, load.r, load.x);
+    for (const LineCase& load : LOADS) {
+        const ExactLine line = exact_line(load.z0, Load{load.kind, load.r, load.x});
         for (int i = 0; i < 40; ++i) {
             const double d = within(random);
             const LinePoint near = line_point(line, d);
@@ -197,7 +197,7 @@ TEST(LinePoint, OpenAndShortAtTheirNodes) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message()
                      << (c.kind == LOAD_OPEN ? "open" : "short") << " at " << c.d);
-        const LinePoint point = line_point(exact_line(50, c.kind, 0, 0), c.d);
+        const LinePoint point = line_point(exact_line(50, Load{c.kind, 0, 0}), c.d);
         if (c.voltage == 0.0) {
             EXPECT_EQ(point.voltage_magnitude, 0.0); // a node is exactly a node
             EXPECT_EQ(point.voltage_angle, 0.0);
@@ -215,17 +215,17 @@ TEST(LinePoint, OpenAndShortAtTheirNodes) {
         EXPECT_NEAR(point.toward_generator, c.toward_generator, 1e-15);
     }
     // Beside the nodes the impedance is finite and large, the voltage small.
-    const LinePoint beside = line_point(exact_line(50, LOAD_OPEN, 0, 0), 1e-9);
+    const LinePoint beside = line_point(exact_line(50, Load{LOAD_OPEN, 0, 0}), 1e-9);
     EXPECT_FALSE(beside.impedance_infinite);
     EXPECT_NEAR(beside.impedance.imag(), -50.0 / std::tan(2e-9 * std::numbers::pi), 1e-3);
     const double past = 0.5 + 1e-9;
-    const LinePoint near_node = line_point(exact_line(50, LOAD_SHORT, 0, 0), past);
+    const LinePoint near_node = line_point(exact_line(50, Load{LOAD_SHORT, 0, 0}), past);
     EXPECT_NEAR(near_node.voltage_magnitude / std::sin(2.0 * std::numbers::pi * (past - 0.5)), 2.0,
                 1e-12);
 }
 
 TEST(LinePoint, MatchedLineIsFlat) {
-    const ExactLine line = exact_line(50, LOAD_USER, 50, 0);
+    const ExactLine line = exact_line(50, Load{LOAD_USER, 50, 0});
     for (const double d : {0.0, 0.1, 0.3, 0.7, 5.5}) {
         const LinePoint point = line_point(line, d);
         EXPECT_EQ(point.voltage_magnitude, 1.0);
@@ -239,8 +239,8 @@ TEST(LinePoint, MatchedLineIsFlat) {
 }
 
 TEST(LinePoint, DistanceAtAGammaAngleIsWhereTheCircleMeetsIt) {
-    for (const Load& load : LOADS) {
-        const ExactLine line = exact_line(load.z0, load.kind, load.r, load.x);
+    for (const LineCase& load : LOADS) {
+        const ExactLine line = exact_line(load.z0, Load{load.kind, load.r, load.x});
         for (const double d : {0.0, 0.01, 0.125, 0.2, 0.3, 0.4999, 0.7, 1.0}) {
             const double found =
                 line_distance_at_gamma_angle(line, line_point(line, d).gamma_angle);
@@ -262,7 +262,7 @@ TEST(LinePoint, TakesOnlyFiniteDistancesFromTheLoad) {
     for (const double d : {-1e-300, -0.25, inf, -inf, std::numeric_limits<double>::quiet_NaN()}) {
         EXPECT_FALSE(valid_line_distance(d)) << d;
         // Out of range reads as the load's point, never a NaN.
-        const LinePoint point = line_point(exact_line(50, LOAD_USER, 100, 50), d);
+        const LinePoint point = line_point(exact_line(50, Load{LOAD_USER, 100, 50}), d);
         EXPECT_EQ(point.impedance, std::complex<double>(100, 50));
     }
 }

@@ -41,7 +41,7 @@ TEST(SlottedLineTest, ExactMeasurementGivesTheLoadBack) {
     for (const LoadCase& c : cases) {
         SCOPED_TRACE(testing::Message()
                      << "Z0 " << c.z0 << " kind " << c.kind << " load " << c.r << " + j" << c.x);
-        const ExactLine line = exact_line(c.z0, c.kind, c.r, c.x);
+        const ExactLine line = exact_line(c.z0, Load{c.kind, c.r, c.x});
         const double minimum = line.minima_count > 0 ? line.voltage_minima[0] : 0.0;
         const SlottedLoad back = slotted_line_load(c.z0, line.vswr, minimum);
         ASSERT_TRUE(back.ok) << back.error;

@@ -49,7 +49,7 @@ DecodedPng decode(const fs::path& path) {
 
 void analyse(std::int16_t kind) {
     ReportOptions options;
-    options.load_kind = kind;
+    options.load.kind = kind;
     run_report_analysis(options);
 }
 

@@ -55,8 +55,7 @@ TEST(ReportSmithTest, PngShowsTheChartAndThePointsWhereTheSvgPutsThem) {
 
         chart.size *= scale; // the geometry in the PNG's pixels
         const SmithGeometry g = smith_geometry(chart);
-        const ExactLine line = exact_line(options.char_impedance, options.load_kind,
-                                          options.load_real, options.load_imag);
+        const ExactLine line = exact_line(options.char_impedance, options.load);
         double x = 0.0;
         double y = 0.0;
         // The point at the load is drawn red, over whatever lies beneath.

@@ -238,9 +238,9 @@ ReportOptions options_for(int z0, std::int16_t kind, int r = 50, int x = 0,
                           ReportFormat format = ReportFormat::TEXT) {
     ReportOptions options;
     options.char_impedance = z0;
-    options.load_kind = kind;
-    options.load_real = r;
-    options.load_imag = x;
+    options.load.kind = kind;
+    options.load.resistance = r;
+    options.load.reactance = x;
     options.format = format;
     return options;
 }
@@ -325,11 +325,12 @@ TEST(ReportArgs, GoodInvocations) {
         const ParsedArgs parsed = parse_report_args(c.args);
         ASSERT_TRUE(parsed.ok) << parsed.error;
         EXPECT_EQ(parsed.options.char_impedance, c.z0);
-        EXPECT_EQ(parsed.options.load_kind, c.kind);
+        EXPECT_EQ(parsed.options.load.kind, c.kind);
         if (c.kind == LOAD_USER) {
-            EXPECT_EQ(parsed.options.load_real, c.r);
-            EXPECT_EQ(parsed.options.load_imag, c.x);
-            EXPECT_FALSE(std::signbit(parsed.options.load_imag) && parsed.options.load_imag == 0);
+            EXPECT_EQ(parsed.options.load.resistance, c.r);
+            EXPECT_EQ(parsed.options.load.reactance, c.x);
+            EXPECT_FALSE(std::signbit(parsed.options.load.reactance) &&
+                         parsed.options.load.reactance == 0);
         }
         EXPECT_EQ(parsed.options.format, c.format);
         EXPECT_FALSE(parsed.options.show_help);
@@ -677,7 +678,7 @@ TEST_F(ReportFormatTest, JsonIsValidAndHoldsEveryTable) {
         EXPECT_EQ(static_cast<float>(json["reflection_coefficient"]["magnitude"].number),
                   reflection_coefficient().magnitude);
         // Exact figures: a number, or null where infinite, never a word.
-        const ExactLine line = exact_line(char_impedance, load_kind, load_real, load_imag);
+        const ExactLine line = exact_line(char_impedance, Load{load_kind, load_real, load_imag});
         const Json& exact = json["exact"];
         EXPECT_EQ(exact["vswr"].kind, c.vswr_infinite ? Json::NUL : Json::NUMBER);
         EXPECT_EQ(exact["return_loss_db"].kind, c.return_loss_infinite ? Json::NUL : Json::NUMBER);
@@ -791,11 +792,12 @@ TEST(ReportPhysics, FiguresAgreeWithTheLosslessLineFormulas) {
     for (int trial = 0; trial < 3000; ++trial) {
         ReportOptions options;
         options.char_impedance = trial == 0 ? 50 : whole(1, 32767);
-        options.load_real = trial == 0 ? 100 : whole(1, 32767);
-        options.load_imag = trial == 0 ? 50 : (unit(random) < 0.5 ? -1 : 1) * (whole(1, 32768) - 1);
+        options.load.resistance = trial == 0 ? 100 : whole(1, 32767);
+        options.load.reactance =
+            trial == 0 ? 50 : (unit(random) < 0.5 ? -1 : 1) * (whole(1, 32768) - 1);
         run_report_analysis(options);
         const double z0 = options.char_impedance;
-        const std::complex<double> load(options.load_real, options.load_imag);
+        const std::complex<double> load(options.load.resistance, options.load.reactance);
         SCOPED_TRACE(std::to_string(options.char_impedance) + " ohms, load " + load_text(options));
 
         const std::complex<double> gamma = (load - z0) / (load + z0);
@@ -806,7 +808,7 @@ TEST(ReportPhysics, FiguresAgreeWithTheLosslessLineFormulas) {
                        program_gamma.angle * std::numbers::pi / 180.0);
         ASSERT_LT(std::abs(model_gamma - gamma), delta);
         // The exact block agrees with the textbook value to double precision.
-        const ExactLine line = exact_line(char_impedance, load_kind, load_real, load_imag);
+        const ExactLine line = exact_line(char_impedance, Load{load_kind, load_real, load_imag});
         ASSERT_LT(std::abs(line.gamma - gamma), 1e-12);
         ASSERT_NEAR(line.gamma_magnitude, g, 1e-12);
 
@@ -851,12 +853,12 @@ TEST(ReportPhysics, LoadsBeyondTheDialogueKeepTheTablesInRange) {
         options.char_impedance =
             trial % 2 == 0 ? log_uniform(1, 32767) : std::round(log_uniform(1, 32767));
         const int kind = trial % 4;
-        options.load_real = kind == 0 ? 0.0 : log_uniform(kind == 1 ? 1e-6 : 0.001, 32767);
+        options.load.resistance = kind == 0 ? 0.0 : log_uniform(kind == 1 ? 1e-6 : 0.001, 32767);
         const double sign = unit(random) < 0.5 ? -1.0 : 1.0;
-        options.load_imag = kind == 3 ? 0.0 : sign * log_uniform(1e-6, 32767);
+        options.load.reactance = kind == 3 ? 0.0 : sign * log_uniform(1e-6, 32767);
         if (trial < 4) { // the corners: purely reactive at both ends of the range
-            options.load_real = 0;
-            options.load_imag = trial % 2 == 0 ? 32767 : -1e-6;
+            options.load.resistance = 0;
+            options.load.reactance = trial % 2 == 0 ? 32767 : -1e-6;
         }
         SCOPED_TRACE(std::to_string(options.char_impedance) + " ohms, load " + load_text(options));
         run_report_analysis(options);

@@ -92,10 +92,10 @@ std::string parse_load_value(std::string_view value, ReportOptions* options) {
     if (!parsed.ok) {
         return "--load " + quote_value(value) + " " + parsed.error;
     }
-    options->load_kind = parsed.load.kind;
+    options->load.kind = parsed.load.kind;
     if (parsed.load.kind == LOAD_USER) {
-        options->load_real = parsed.load.resistance;
-        options->load_imag = parsed.load.reactance;
+        options->load.resistance = parsed.load.resistance;
+        options->load.reactance = parsed.load.reactance;
     }
     return "";
 }

@@ -3,6 +3,7 @@
 
 #include "exercises/problems.h"
 #include "model/line_match.h"
+#include "model/load.h"
 
 #include <cstdint>
 #include <string>
@@ -22,9 +23,9 @@ constexpr int EXIT_WRITE_FAILED = 1;
 
 struct ReportOptions {
     double char_impedance = 50; // ohms, 1 to 32767
-    std::int16_t load_kind = 0; // LOAD_USER, LOAD_OPEN or LOAD_SHORT
-    double load_real = 50;      // ohms, 0 to 32767 (user load only)
-    double load_imag = 0;       // ohms, -32767 to 32767 (user load only)
+    // --load: R from 0 to 32767 ohms and X from -32767 to 32767 (user load
+    // only; an open or short keeps the default's).
+    Load load{LOAD_USER, 50, 0};
     ReportFormat format = ReportFormat::TEXT;
     bool format_given = false; // --format: print the table even beside files
     bool show_help = false;

@@ -284,7 +284,7 @@ void append_json_exact(std::string& out, const ExactLine& line) {
 
 // The load the options name.
 Load report_load(const ReportOptions& options) {
-    return {options.load_kind, options.load_real, options.load_imag};
+    return options.load;
 }
 
 // A load's csv cells (",TEXT,R,X": a short's R and X are 0, an open's R is
@@ -350,7 +350,7 @@ std::string format_text(const ReportOptions& options) {
     std::string out;
     append_format(out, "Line %s ohms, load %s%s, one wavelength seen at nine points\n\n",
                   number_text(options.char_impedance).c_str(), load_text(options).c_str(),
-                  options.load_kind == LOAD_USER ? " ohms" : "");
+                  options.load.kind == LOAD_USER ? " ohms" : "");
     append_exact_text(out, line, options.measured);
     out += format_at_text(line, options.at);
 

@@ -45,11 +45,10 @@ LineMatch report_match(const ReportOptions& options) {
     if (options.measured) {
         const SlottedLoad load =
             slotted_line_load(options.char_impedance, options.vswr, options.vmin);
-        return line_match(options.match_kind, options.char_impedance, load.load_kind,
-                          load.resistance, load.reactance);
+        return line_match(options.match_kind, options.char_impedance,
+                          Load{load.load_kind, load.resistance, load.reactance});
     }
-    return line_match(options.match_kind, options.char_impedance, options.load_kind,
-                      options.load_real, options.load_imag);
+    return line_match(options.match_kind, options.char_impedance, options.load);
 }
 
 std::string format_match_text(const ReportOptions& options) {

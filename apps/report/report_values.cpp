@@ -25,9 +25,9 @@ EnvelopeExtreme extreme_at(int sample) {
 
 void run_report_analysis(const ReportOptions& options) {
     char_impedance = static_cast<float>(options.char_impedance);
-    load_kind = options.load_kind;
-    load_real = static_cast<float>(options.load_real);
-    load_imag = static_cast<float>(options.load_imag);
+    load_kind = options.load.kind;
+    load_real = static_cast<float>(options.load.resistance);
+    load_imag = static_cast<float>(options.load.reactance);
     analyse_line();
 }
 
@@ -37,10 +37,10 @@ ExactLine exact_report_line(const ReportOptions& options) {
         // nearest load its questions can.
         const SlottedLoad load =
             slotted_line_load(options.char_impedance, options.vswr, options.vmin);
-        return exact_line(options.char_impedance, load.load_kind, load.resistance, load.reactance);
+        return exact_line(options.char_impedance,
+                          Load{load.load_kind, load.resistance, load.reactance});
     }
-    return exact_line(options.char_impedance, options.load_kind, options.load_real,
-                      options.load_imag);
+    return exact_line(options.char_impedance, options.load);
 }
 
 EnvelopeFigures envelope_figures() {

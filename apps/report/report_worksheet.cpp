@@ -68,8 +68,7 @@ std::string givens_html(const ExerciseGivens& g) {
         out += "<li>VSWR S = " + number_text(g.vswr) + "</li><li>first voltage minimum " +
                number_text(g.first_minimum) + " wavelengths from the load</li>";
     } else {
-        out += "<li>load Z = " + escaped(format_load(Load{LOAD_USER, g.load_r, g.load_x})) +
-               " ohms</li>";
+        out += "<li>load Z = " + escaped(format_load(g.load)) + " ohms</li>";
     }
     if (g.kind == ExerciseKind::INPUT_IMPEDANCE) {
         out += "<li>d = " + number_text(g.distance) + " wavelengths</li>";
@@ -123,7 +122,7 @@ std::string exercise_link(const std::string& page, const ExerciseGivens& g, bool
     } else {
         // "+" would arrive as a space: written %2B.
         std::string load;
-        for (const char c : format_load(Load{LOAD_USER, g.load_r, g.load_x})) {
+        for (const char c : format_load(g.load)) {
             load += c == '+' ? std::string("%2B") : std::string(1, c);
         }
         query += "&load=" + load;

@@ -63,9 +63,9 @@ int main(int argc, char** argv) {
                 return vantorel::EXIT_BAD_USAGE;
             }
             slotted.tables = vantorel::dialogue_load(options.char_impedance, slotted.exact);
-            line.load_kind = slotted.tables.load_kind;
-            line.load_real = slotted.tables.resistance;
-            line.load_imag = slotted.tables.reactance;
+            line.load.kind = slotted.tables.load_kind;
+            line.load.resistance = slotted.tables.resistance;
+            line.load.reactance = slotted.tables.reactance;
             if (options.format == vantorel::ReportFormat::TEXT) {
                 measured =
                     vantorel::format_slotted(slotted.measured, slotted.exact, slotted.tables);

@@ -57,8 +57,7 @@ bool givens_of(const char* kind, const char* z0, const char* load, const char* d
             *error = "the load must be R+jX with R above 0";
             return false;
         }
-        g->load_r = parsed.load.resistance;
-        g->load_x = parsed.load.reactance;
+        g->load = parsed.load;
     }
     return true;
 }

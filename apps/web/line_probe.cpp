@@ -39,7 +39,7 @@ namespace {
 
 using namespace vantorel;
 
-ExactLine line = exact_line(50, LOAD_USER, 50, 0);
+ExactLine line = exact_line(50, Load{LOAD_USER, 50, 0});
 std::string json;
 
 void add(const char* format, double value) {
@@ -76,7 +76,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE int probe_line(double z0, const char* load) {
     if (!parsed.ok || !(z0 > 0.0)) {
         return 0;
     }
-    line = exact_line(z0, parsed.load.kind, parsed.load.resistance, parsed.load.reactance);
+    line = exact_line(z0, parsed.load);
     return 1;
 }
 

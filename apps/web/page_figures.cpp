@@ -183,10 +183,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* line_match_json(const char* method, 
     const char* error = !match_kind_from_name(method, &kind) ? "is not a way to match the line"
                         : !load.ok                           ? "has a load that cannot be read"
                                                              : nullptr;
-    const LineMatch match =
-        error != nullptr
-            ? LineMatch{}
-            : line_match(kind, z0, load.load.kind, load.load.resistance, load.load.reactance);
+    const LineMatch match = error != nullptr ? LineMatch{} : line_match(kind, z0, load.load);
     if (error == nullptr && !match.ok) {
         error = match.error;
     }
@@ -225,9 +222,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* line_match_json(const char* method, 
     SmithOptions chart;
     chart.match = &match;
     json.append(",\"chart\":");
-    add_string(
-        json, smith_chart_svg(exact_line(z0, match.load_kind, match.load.real(), match.load.imag()),
-                              chart));
+    add_string(json, smith_chart_svg(exact_line(z0, Load{match.load_kind, match.load.real(),
+                                                         match.load.imag()}),
+                                     chart));
     json.append("}");
     return json.c_str();
 }
@@ -236,7 +233,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* line_exact_json(double z0, int kind,
                                                             double x) {
     using namespace vantorel;
     const auto load_kind = static_cast<std::int16_t>(kind);
-    const ExactLine line = exact_line(z0, load_kind, r, x);
+    const ExactLine line = exact_line(z0, Load{load_kind, r, x});
     json = "{\"load\":\"" + format_load(Load{load_kind, r, x}) + "\"";
     append_format(json, ",\"exact\":{\"gamma\":[%.9g,%.9g]", line.gamma_magnitude,
                   line.gamma_angle);
@@ -262,7 +259,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* line_exact_json(double z0, int kind,
 extern "C" EMSCRIPTEN_KEEPALIVE const char* smith_chart_text(double z0, int kind, double r,
                                                              double x) {
     using namespace vantorel;
-    json = smith_chart_svg(exact_line(z0, static_cast<std::int16_t>(kind), r, x), SmithOptions{});
+    json = smith_chart_svg(exact_line(z0, Load{static_cast<std::int16_t>(kind), r, x}),
+                           SmithOptions{});
     return json.c_str();
 }
 
