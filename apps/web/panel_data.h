@@ -1,4 +1,4 @@
-// What the page's text panel (apps/web/page/panel.js) is told: the program's
+// What the page's text panel (apps/web/page/core/panel.js) is told: the program's
 // narration, with the line state and the program's tables at the result
 // screens. The page reads them, never calls into the program for them.
 #pragma once

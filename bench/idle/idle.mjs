@@ -618,8 +618,8 @@ async function measureLine(url) {
     await page.addInitScript(installCounters);
     await page.addInitScript(installHidden);
     await page.goto(`${url}?z0=50&load=100+j50`);
-    await page.waitForFunction(() => window.vantorelAnimation?.state().frame >= 0, null, { timeout: 20000 });
-    const state = () => page.evaluate(() => window.vantorelAnimation.state());
+    await page.waitForFunction(() => window.vantorel?.features.line?.animation.state().frame >= 0, null, { timeout: 20000 });
+    const state = () => page.evaluate(() => window.vantorel.features.line.animation.state());
     await page.evaluate(() => document.getElementById("animation-figure").scrollIntoView({ block: "center" }));
     await sleep(2000);
     states.playing = { ...(await pageWindows(page)), state: await state() };
@@ -632,7 +632,7 @@ async function measureLine(url) {
       const canvas = document.getElementById("animation-canvas");
       const context = canvas.getContext("2d");
       // The frame shown, moved by half a unit every other frame.
-      const { width, frame } = window.vantorelAnimation.marks();
+      const { width, frame } = window.vantorel.features.line.animation.marks();
       let n = 0;
       window.__reference = true;
       const draw = () => {

@@ -2,7 +2,7 @@
 // on the page's canvas. Waits give control back to the browser through
 // Asyncify, so the page stays live while the program sits in delay or getch.
 //
-// The page (apps/web/page/page.js) owns the canvas, the key queue, the audio and the
+// The page (apps/web/page/core/page.js) owns the canvas, the key queue, the audio and the
 // timers; this file calls it through the small EM_JS functions below. The
 // page never calls into the program, it only wakes it from a sleep, so
 // nothing re-enters the program while it is paused in a wait.

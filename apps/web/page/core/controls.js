@@ -1,112 +1,110 @@
 // The page's buttons: full screen, the projector view on a wide screen, and
 // mute, which the browser remembers for the next visit.
-"use strict";
 
-(function () {
-  const page = window.vantorelPage;
-  const fullButton = document.getElementById("fullscreen");
-  const projectorButton = document.getElementById("projector");
-  const muteButton = document.getElementById("mute");
-  const MUTE_KEY = "vantorel.muted";
+import { page } from "./page.js";
 
-  // ---- Projector view ----
+const fullButton = document.getElementById("fullscreen");
+const projectorButton = document.getElementById("projector");
+const muteButton = document.getElementById("mute");
+const MUTE_KEY = "vantorel.muted";
 
-  // On a wide screen the canvas on the left, the line in motion and the
-  // figures on the right, all in one screen (page.css, body.projector).
-  const wide = window.matchMedia("screen and (min-width: 1024px) and (min-height: 600px)");
-  const projecting = () => document.body.classList.contains("projector");
+// ---- Projector view ----
 
-  const panel = document.getElementById("panel");
+// On a wide screen the canvas on the left, the line in motion and the
+// figures on the right, all in one screen (page.css, body.projector).
+const wide = window.matchMedia("screen and (min-width: 1024px) and (min-height: 600px)");
+const projecting = () => document.body.classList.contains("projector");
 
-  function setProjector(on) {
-    document.body.classList.toggle("projector", on);
-    projectorButton.setAttribute("aria-pressed", on ? "true" : "false");
-    // The figures scroll in their column where it is too short for them:
-    // a Tab stop, so that they scroll from the keyboard too.
-    if (on) panel.tabIndex = 0;
-    else panel.removeAttribute("tabindex");
-    page.fit();
+const panel = document.getElementById("panel");
+
+function setProjector(on) {
+  document.body.classList.toggle("projector", on);
+  projectorButton.setAttribute("aria-pressed", on ? "true" : "false");
+  // The figures scroll in their column where it is too short for them:
+  // a Tab stop, so that they scroll from the keyboard too.
+  if (on) panel.tabIndex = 0;
+  else panel.removeAttribute("tabindex");
+  page.fit();
+}
+
+// The view's styles hold only while the screen is wide (page.css).
+function offerProjector() {
+  projectorButton.hidden = !wide.matches;
+}
+
+offerProjector();
+wide.addEventListener("change", offerProjector);
+projectorButton.addEventListener("click", (event) => {
+  setProjector(!projecting());
+  page.refocus(event);
+});
+
+// ---- Full screen ----
+
+// The canvas goes full screen inside its stage, which holds its enlarged
+// copy; in the projector view the whole view does.
+const stage = document.getElementById("stage");
+const target = () => (projecting() ? document.documentElement : stage);
+const canFull = document.fullscreenEnabled && typeof stage.requestFullscreen === "function";
+if (!canFull) {
+  fullButton.hidden = true;
+}
+fullButton.addEventListener("click", (event) => {
+  page.refocus(event);
+  if (document.fullscreenElement) {
+    document.exitFullscreen().catch(() => {});
+  } else {
+    target()
+      .requestFullscreen({ navigationUI: "hide" })
+      .then(
+        () => page.canvas.focus({ preventScroll: true }),
+        () => {}
+      );
   }
+});
+document.addEventListener("fullscreenchange", () => {
+  const full = document.fullscreenElement !== null;
+  fullButton.textContent = full ? "Leave full screen" : "Full screen";
+  document.body.classList.toggle("full", document.fullscreenElement === stage);
+  page.fit();
+});
+// Esc leaves the projector view's full screen (where the browser has not
+// already), and is not the program's there.
+window.addEventListener(
+  "keydown",
+  (event) => {
+    if (event.key !== "Escape" || document.fullscreenElement !== document.documentElement) return;
+    event.preventDefault();
+    event.stopImmediatePropagation();
+    document.exitFullscreen().catch(() => {});
+  },
+  true
+);
 
-  // The view's styles hold only while the screen is wide (page.css).
-  function offerProjector() {
-    projectorButton.hidden = !wide.matches;
+// ---- Mute ----
+
+function stored() {
+  try {
+    return window.localStorage.getItem(MUTE_KEY) === "1";
+  } catch {
+    return false; // storage may be turned off; the page then forgets
   }
+}
 
-  offerProjector();
-  wide.addEventListener("change", offerProjector);
-  projectorButton.addEventListener("click", (event) => {
-    setProjector(!projecting());
-    page.refocus(event);
-  });
-
-  // ---- Full screen ----
-
-  // The canvas goes full screen inside its stage, which holds its enlarged
-  // copy; in the projector view the whole view does.
-  const stage = document.getElementById("stage");
-  const target = () => (projecting() ? document.documentElement : stage);
-  const canFull = document.fullscreenEnabled && typeof stage.requestFullscreen === "function";
-  if (!canFull) {
-    fullButton.hidden = true;
+function setMuted(muted, remember) {
+  page.muted = muted;
+  if (muted) page.stopTone();
+  muteButton.setAttribute("aria-pressed", muted ? "true" : "false");
+  if (!remember) return;
+  try {
+    window.localStorage.setItem(MUTE_KEY, muted ? "1" : "0");
+  } catch {
+    // not remembered
   }
-  fullButton.addEventListener("click", (event) => {
-    page.refocus(event);
-    if (document.fullscreenElement) {
-      document.exitFullscreen().catch(() => {});
-    } else {
-      target()
-        .requestFullscreen({ navigationUI: "hide" })
-        .then(
-          () => page.canvas.focus({ preventScroll: true }),
-          () => {}
-        );
-    }
-  });
-  document.addEventListener("fullscreenchange", () => {
-    const full = document.fullscreenElement !== null;
-    fullButton.textContent = full ? "Leave full screen" : "Full screen";
-    document.body.classList.toggle("full", document.fullscreenElement === stage);
-    page.fit();
-  });
-  // Esc leaves the projector view's full screen (where the browser has not
-  // already), and is not the program's there.
-  window.addEventListener(
-    "keydown",
-    (event) => {
-      if (event.key !== "Escape" || document.fullscreenElement !== document.documentElement) return;
-      event.preventDefault();
-      event.stopImmediatePropagation();
-      document.exitFullscreen().catch(() => {});
-    },
-    true
-  );
+}
 
-  // ---- Mute ----
-
-  function stored() {
-    try {
-      return window.localStorage.getItem(MUTE_KEY) === "1";
-    } catch {
-      return false; // storage may be turned off; the page then forgets
-    }
-  }
-
-  function setMuted(muted, remember) {
-    page.muted = muted;
-    if (muted) page.stopTone();
-    muteButton.setAttribute("aria-pressed", muted ? "true" : "false");
-    if (!remember) return;
-    try {
-      window.localStorage.setItem(MUTE_KEY, muted ? "1" : "0");
-    } catch {
-      // not remembered
-    }
-  }
-
-  setMuted(stored(), false);
-  muteButton.addEventListener("click", (event) => {
-    setMuted(!page.muted, true);
-    page.refocus(event);
-  });
-})();
+setMuted(stored(), false);
+muteButton.addEventListener("click", (event) => {
+  setMuted(!page.muted, true);
+  page.refocus(event);
+});

@@ -9,7 +9,7 @@
 //           open, short, 100-j50, 100-50j, j50, 0+j50, 30.5-j40, 1e3 ...; a
 //           "+" in a link is a plus
 //   screen  1 to 4
-//   match, solution  the panel's "Match this line" (match.js), read there
+//   match, solution  the panel's "Match this line" (line/match.js), read there
 //   at      the probe's place, 0 to 1 wavelength from the load (0.3, .25)
 // The page's figures module reads the load (page_link_line, apps/web/
 // page_figures.cpp) before the program starts. A load the questions cannot take (R
@@ -17,198 +17,212 @@
 // a notice says so for as long as that line is shown, and the page's exact
 // figures, Smith chart and moving line are for the link's own load.
 // A bad parameter is named on the page, and the program starts as usual.
-"use strict";
 
-(function () {
-  const page = window.vantorelPage;
-  const notice = document.getElementById("notice");
-  const copyButton = document.getElementById("copy-link");
-  const linkStatus = document.getElementById("link-status");
+import { page } from "./page.js";
+import { panel } from "./panel.js";
 
-  const { STAGE, NARRATE } = page;
-  const LIMIT = 32767;
-  const DEFAULT_OHMS = 50; // the questions' characteristic impedance
+const notice = document.getElementById("notice");
+const copyButton = document.getElementById("copy-link");
+const linkStatus = document.getElementById("link-status");
 
-  const KEYS = {
-    " ": "Space",
-    "\r": "Enter",
-    "-": "Minus",
-  };
-  function keyEvent(c) {
-    if (c === "\r") return { key: "Enter", code: "Enter" };
-    if (/[0-9]/.test(c)) return { key: c, code: "Digit" + c };
-    if (/[a-z]/.test(c)) return { key: c, code: "Key" + c.toUpperCase() };
-    return { key: c, code: KEYS[c] };
+const { STAGE, NARRATE } = page;
+const LIMIT = 32767;
+const DEFAULT_OHMS = 50; // the questions' characteristic impedance
+
+const KEYS = {
+  " ": "Space",
+  "\r": "Enter",
+  "-": "Minus",
+};
+function keyEvent(c) {
+  if (c === "\r") return { key: "Enter", code: "Enter" };
+  if (/[0-9]/.test(c)) return { key: c, code: "Digit" + c };
+  if (/[a-z]/.test(c)) return { key: c, code: "Key" + c.toUpperCase() };
+  return { key: c, code: KEYS[c] };
+}
+
+function whole(text, low, high) {
+  if (!/^\d{1,5}$/.test(text)) return null;
+  const value = Number(text);
+  return value >= low && value <= high ? value : null;
+}
+
+// The parameters, or the reason they cannot be used.
+function parse(search) {
+  // A link's "+" is a plus, not an encoded space.
+  const params = new URLSearchParams(search.replace(/\+/g, "%2B"));
+  const link = { z0: null, load: null, loadText: null, screen: 1, at: null, used: false };
+  const problems = [];
+  for (const [name, raw] of params) {
+    const value = raw.trim();
+    if (name === "z0") {
+      link.z0 = whole(value, 1, LIMIT);
+      if (link.z0 === null) problems.push(`z0 “${raw}” is not a whole number of ohms from 1 to ${LIMIT}`);
+    } else if (name === "load") {
+      link.loadText = raw; // read by the program's module, before it starts
+    } else if (name === "at") {
+      link.at = /^(\d+\.?\d*|\.\d+)$/.test(value) && Number(value) <= 1 ? Number(value) : null;
+      if (link.at === null) problems.push(`at “${raw}” is not a distance from 0 to 1 wavelength from the load`);
+    } else if (name === "screen") {
+      link.screen = whole(value, 1, 4);
+      if (link.screen === null) problems.push(`screen “${raw}” is not 1, 2, 3 or 4`);
+    } else {
+      continue;
+    }
+    link.used = true;
   }
+  return { link, problems };
+}
 
-  function whole(text, low, high) {
-    if (!/^\d{1,5}$/.test(text)) return null;
-    const value = Number(text);
-    return value >= low && value <= high ? value : null;
+// The link's load as the page's figures module reads it: the load the
+// questions take ({ kind, r, x }) and, when that is not the link's own,
+// what the notice says; or a problem.
+async function readLoad(link, problems) {
+  let read;
+  try {
+    const figures = await page.figures();
+    read = JSON.parse(figures.ccall("page_link_line", "string", ["number", "string"], [link.z0 ?? 0, link.loadText]));
+  } catch (error) {
+    problems.push(`its load cannot be read here (${error.message})`);
+    return;
   }
+  if (!read.ok) {
+    problems.push(`load “${link.loadText}” ${read.error}`);
+    return;
+  }
+  link.load = { kind: read.kind, r: read.r, x: read.x };
+  link.exact = read.load;
+  if (read.rounded) {
+    page.setLinkLine(link.z0 ?? DEFAULT_OHMS, read.exact, link.load);
+    const shown = read.kind === "open" ? "an open circuit" : read.kind === "short" ? "a short circuit" : `${read.taken} ohms`;
+    link.note =
+      `This link's load is ${read.load} ohms: the program's screens show ${shown}, the nearest load its questions take. ` +
+      `The exact figures, the Smith chart and the moving line on this page are for ${read.load} ohms.`;
+  }
+}
 
-  // The parameters, or the reason they cannot be used.
-  function parse(search) {
-    // A link's "+" is a plus, not an encoded space.
-    const params = new URLSearchParams(search.replace(/\+/g, "%2B"));
-    const link = { z0: null, load: null, loadText: null, screen: 1, at: null, used: false };
-    const problems = [];
-    for (const [name, raw] of params) {
-      const value = raw.trim();
-      if (name === "z0") {
-        link.z0 = whole(value, 1, LIMIT);
-        if (link.z0 === null) problems.push(`z0 “${raw}” is not a whole number of ohms from 1 to ${LIMIT}`);
-      } else if (name === "load") {
-        link.loadText = raw; // read by the program's module, before it starts
-      } else if (name === "at") {
-        link.at = /^(\d+\.?\d*|\.\d+)$/.test(value) && Number(value) <= 1 ? Number(value) : null;
-        if (link.at === null) problems.push(`at “${raw}” is not a distance from 0 to 1 wavelength from the load`);
-      } else if (name === "screen") {
-        link.screen = whole(value, 1, 4);
-        if (link.screen === null) problems.push(`screen “${raw}” is not 1, 2, 3 or 4`);
+// The keys of the questions for a link's line.
+function questionKeys(link) {
+  let keys = link.z0 === null ? "n" : `y${link.z0}\r`;
+  const load = link.load;
+  if (load === null) keys += "n";
+  else if (load.kind === "open") keys += "yo";
+  else if (load.kind === "short") keys += "ys";
+  else keys += `yu${load.r}\r${load.x === 0 ? "" : load.x}\r`;
+  return keys;
+}
+
+// Sends the link's keys: one for the title, then the questions' keys, one
+// more each time the program tells the page something (each key it takes
+// makes it say something), so the few keys ahead never fill the program's
+// keyboard buffer; then a Space at each result screen before the one asked.
+// A key the student presses ends the link's part.
+function follow(link) {
+  let pending = [];
+  let active = true;
+  let atQuestions = false;
+  const send = (c) => page.queueKey(keyEvent(c), false);
+  page.onKey(() => (active = false));
+  page.onNarrate((told) => {
+    if (!active) return;
+    if (told.kind === NARRATE.STAGE) {
+      atQuestions = told.stage === STAGE.QUESTIONS;
+      if (told.stage === STAGE.TITLE) {
+        send(" ");
+      } else if (atQuestions) {
+        pending = [...questionKeys(link)];
+      } else if (told.stage === STAGE.RESULT) {
+        if (told.screen < link.screen) send(" ");
+        else active = false;
+        return;
       } else {
-        continue;
+        return;
       }
-      link.used = true;
     }
-    return { link, problems };
+    if (atQuestions && pending.length > 0) send(pending.shift());
+  });
+}
+
+const parts = []; // links.addParams's
+let probeAt = () => 0; // links.setProbe's
+
+// at: the probe's place, written when it is off the load.
+function linkFor(analysis, screen, at = 0) {
+  const url = new URL(window.location.href);
+  url.search = "";
+  url.hash = "";
+  const params = new URLSearchParams({ z0: String(analysis.z0), load: analysis.load });
+  if (screen > 1) params.set("screen", String(screen));
+  for (const part of parts) for (const [name, value] of part()) params.set(name, value);
+  if (at > 0) params.set("at", String(at));
+  url.search = params.toString();
+  return url.href;
+}
+
+async function copyLink(event) {
+  page.refocus(event);
+  const { analysis, screen } = panel.current();
+  if (analysis === null) return;
+  const href = linkFor(analysis, screen || 1, probeAt());
+  try {
+    await navigator.clipboard.writeText(href);
+    linkStatus.textContent = "Link copied: " + href;
+  } catch {
+    // Without clipboard access (a page from disk, say) the link is shown to copy by hand.
+    linkStatus.textContent = "Link: " + href;
   }
+}
 
-  // The link's load as the page's figures module reads it: the load the
-  // questions take ({ kind, r, x }) and, when that is not the link's own,
-  // what the notice says; or a problem.
-  async function readLoad(link, problems) {
-    let read;
-    try {
-      const figures = await page.figures();
-      read = JSON.parse(figures.ccall("page_link_line", "string", ["number", "string"], [link.z0 ?? 0, link.loadText]));
-    } catch (error) {
-      problems.push(`its load cannot be read here (${error.message})`);
-      return;
-    }
-    if (!read.ok) {
-      problems.push(`load “${link.loadText}” ${read.error}`);
-      return;
-    }
-    link.load = { kind: read.kind, r: read.r, x: read.x };
-    link.exact = read.load;
-    if (read.rounded) {
-      page.setLinkLine(link.z0 ?? DEFAULT_OHMS, read.exact, link.load);
-      const shown = read.kind === "open" ? "an open circuit" : read.kind === "short" ? "a short circuit" : `${read.taken} ohms`;
-      link.note =
-        `This link's load is ${read.load} ohms: the program's screens show ${shown}, the nearest load its questions take. ` +
-        `The exact figures, the Smith chart and the moving line on this page are for ${read.load} ohms.`;
-    }
+function showNotice(text) {
+  notice.textContent = text;
+  notice.hidden = text === "";
+  page.fit();
+}
+
+async function begin(link, problems) {
+  if (link.loadText !== null && problems.length === 0) await readLoad(link, problems);
+  if (problems.length > 0) {
+    showNotice(`This link cannot be followed: ${problems.join("; ")}. Vantorel starts as usual.`);
+    return;
   }
-
-  // The keys of the questions for a link's line.
-  function questionKeys(link) {
-    let keys = link.z0 === null ? "n" : `y${link.z0}\r`;
-    const load = link.load;
-    if (load === null) keys += "n";
-    else if (load.kind === "open") keys += "yo";
-    else if (load.kind === "short") keys += "ys";
-    else keys += `yu${load.r}\r${load.x === 0 ? "" : load.x}\r`;
-    return keys;
-  }
-
-  // Sends the link's keys: one for the title, then the questions' keys, one
-  // more each time the program tells the page something (each key it takes
-  // makes it say something), so the few keys ahead never fill the program's
-  // keyboard buffer; then a Space at each result screen before the one asked.
-  // A key the student presses ends the link's part.
-  function follow(link) {
-    let pending = [];
-    let active = true;
-    let atQuestions = false;
-    const send = (c) => page.queueKey(keyEvent(c), false);
-    page.onKey(() => (active = false));
-    page.onNarrate((told) => {
-      if (!active) return;
-      if (told.kind === NARRATE.STAGE) {
-        atQuestions = told.stage === STAGE.QUESTIONS;
-        if (told.stage === STAGE.TITLE) {
-          send(" ");
-        } else if (atQuestions) {
-          pending = [...questionKeys(link)];
-        } else if (told.stage === STAGE.RESULT) {
-          if (told.screen < link.screen) send(" ");
-          else active = false;
-          return;
-        } else {
-          return;
-        }
-      }
-      if (atQuestions && pending.length > 0) send(pending.shift());
-    });
-  }
-
-  // at: the probe's place, written when it is off the load.
-  function linkFor(analysis, screen, at = 0) {
-    const url = new URL(window.location.href);
-    url.search = "";
-    url.hash = "";
-    const params = new URLSearchParams({ z0: String(analysis.z0), load: analysis.load });
-    if (screen > 1) params.set("screen", String(screen));
-    for (const [name, value] of window.vantorelMatch?.params() ?? []) params.set(name, value);
-    if (at > 0) params.set("at", String(at));
-    url.search = params.toString();
-    return url.href;
-  }
-
-  async function copyLink(event) {
-    page.refocus(event);
-    const { analysis, screen } = window.vantorelPanel.current();
-    if (analysis === null) return;
-    const href = linkFor(analysis, screen || 1, window.vantorelProbe?.value() ?? 0);
-    try {
-      await navigator.clipboard.writeText(href);
-      linkStatus.textContent = "Link copied: " + href;
-    } catch {
-      // Without clipboard access (a page from disk, say) the link is shown to copy by hand.
-      linkStatus.textContent = "Link: " + href;
-    }
-  }
-
-  function showNotice(text) {
-    notice.textContent = text;
-    notice.hidden = text === "";
-    page.fit();
-  }
-
-  async function begin(link, problems) {
-    if (link.loadText !== null && problems.length === 0) await readLoad(link, problems);
-    if (problems.length > 0) {
-      showNotice(`This link cannot be followed: ${problems.join("; ")}. Vantorel starts as usual.`);
-      return;
-    }
-    if (!link.used) return;
-    follow(link);
-    if (!link.note) return;
-    showNotice(link.note);
-    // The questions of the next pass end the link's line, and its notice;
-    // so does a line of the student's own typed over the link's.
-    let shown = false;
-    page.onNarrate((told) => {
-      if (told.kind !== NARRATE.STAGE) return;
-      if (told.stage === STAGE.RESULT && !shown) {
-        shown = true;
-        if (told.analysis.load !== link.exact) showNotice("");
-      } else if (told.stage === STAGE.QUESTIONS && shown && !notice.hidden) {
-        showNotice("");
-      }
-    });
-  }
-
-  const { link, problems } = parse(window.location.search);
-  if (link.loadText === null) begin(link, problems);
-  else page.beforeStart(() => begin(link, problems));
-
-  copyButton.addEventListener("click", copyLink);
+  if (!link.used) return;
+  follow(link);
+  if (!link.note) return;
+  showNotice(link.note);
+  // The questions of the next pass end the link's line, and its notice;
+  // so does a line of the student's own typed over the link's.
+  let shown = false;
   page.onNarrate((told) => {
     if (told.kind !== NARRATE.STAGE) return;
-    copyButton.disabled = window.vantorelPanel.current().analysis === null;
+    if (told.stage === STAGE.RESULT && !shown) {
+      shown = true;
+      if (told.analysis.load !== link.exact) showNotice("");
+    } else if (told.stage === STAGE.QUESTIONS && shown && !notice.hidden) {
+      showNotice("");
+    }
   });
+}
 
-  window.vantorelLinks = { linkFor, at: problems.length > 0 ? null : link.at };
-})();
+const { link, problems } = parse(window.location.search);
+if (link.loadText === null) begin(link, problems);
+else page.beforeStart(() => begin(link, problems));
+
+copyButton.addEventListener("click", copyLink);
+page.onNarrate((told) => {
+  if (told.kind !== NARRATE.STAGE) return;
+  copyButton.disabled = panel.current().analysis === null;
+});
+
+export const links = {
+  linkFor,
+  // A link's at=, the probe's place, or null.
+  at: problems.length > 0 ? null : link.at,
+  // fn() gives more [name, value] parameters of every link made (the match's).
+  addParams(fn) {
+    parts.push(fn);
+  },
+  // fn() gives the probe's place, which "Copy link" writes.
+  setProbe(fn) {
+    probeAt = fn;
+  },
+};

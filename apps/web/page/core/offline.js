@@ -8,9 +8,10 @@
 // has (within a second or so of loading, so that nothing of the old version
 // runs on with the new one). The worker comes in only if this is the only
 // page of the site open: never under a lesson.
-"use strict";
 
-(function () {
+import { page } from "./page.js";
+
+function offline() {
   if (location.protocol !== "http:" && location.protocol !== "https:") return;
   const manifest = document.createElement("link");
   manifest.rel = "manifest";
@@ -37,8 +38,8 @@
   // leaves it pending, and nothing waits for it. That starts a second after
   // the program's title is up, so that the first load is the page alone.
   let registering = false;
-  window.vantorelPage.onNarrate((narration) => {
-    if (registering || narration.kind !== window.vantorelPage.NARRATE.STAGE) return;
+  page.onNarrate((narration) => {
+    if (registering || narration.kind !== page.NARRATE.STAGE) return;
     registering = true;
     setTimeout(() => {
       workers
@@ -49,4 +50,6 @@
         });
     }, REGISTER_AFTER_MS);
   });
-})();
+}
+
+offline();

@@ -6,111 +6,109 @@
 // reduced smoothly to the room: edges stay sharp and every pixel keeps its
 // size, where a direct fractional scale would draw some pixels wider than
 // others. #screen then stays on top, invisible, to take the focus and taps.
-"use strict";
 
-(function () {
-  const page = window.vantorelPage;
-  const WIDTH = 640;
-  const HEIGHT = 480;
-  // A whole scale is taken when it fills at least this share of the room.
-  const WHOLE_SCALE_SHARE = 0.9;
-  // Space kept free under what must stay in sight with the canvas.
-  const MARGIN = 16;
+import { page } from "./page.js";
 
-  const screen = page.canvas;
-  const view = document.getElementById("view");
-  const stage = document.getElementById("stage");
-  const room = document.getElementById("room");
-  let viewContext = null;
-  let blocks = 0; // device pixels per screen pixel in #view, 0 while it is not used
+const WIDTH = 640;
+const HEIGHT = 480;
+// A whole scale is taken when it fills at least this share of the room.
+const WHOLE_SCALE_SHARE = 0.9;
+// Space kept free under what must stay in sight with the canvas.
+const MARGIN = 16;
 
-  function copy(x, y, w, h) {
-    if (blocks === 0 || viewContext === null) return;
-    viewContext.drawImage(screen, x, y, w, h, x * blocks, y * blocks, w * blocks, h * blocks);
+const screen = page.canvas;
+const copyCanvas = document.getElementById("view");
+const stage = document.getElementById("stage");
+const room = document.getElementById("room");
+let viewContext = null;
+let blocks = 0; // device pixels per screen pixel in #view, 0 while it is not used
+
+function copy(x, y, w, h) {
+  if (blocks === 0 || viewContext === null) return;
+  viewContext.drawImage(screen, x, y, w, h, x * blocks, y * blocks, w * blocks, h * blocks);
+}
+
+function useView(k) {
+  if (k === blocks) return;
+  blocks = k;
+  copyCanvas.hidden = k === 0;
+  screen.classList.toggle("under", k !== 0);
+  if (k === 0) {
+    // Frees the large copy.
+    copyCanvas.width = WIDTH;
+    copyCanvas.height = HEIGHT;
+    return;
   }
-
-  function useView(k) {
-    if (k === blocks) return;
-    blocks = k;
-    view.hidden = k === 0;
-    screen.classList.toggle("under", k !== 0);
-    if (k === 0) {
-      // Frees the large copy.
-      view.width = WIDTH;
-      view.height = HEIGHT;
-      return;
-    }
-    view.width = WIDTH * k;
-    view.height = HEIGHT * k;
-    viewContext = view.getContext("2d", { alpha: false });
-    if (viewContext === null) {
-      blocks = 0;
-      view.hidden = true;
-      screen.classList.remove("under");
-      return;
-    }
-    viewContext.imageSmoothingEnabled = false;
-    copy(0, 0, WIDTH, HEIGHT);
+  copyCanvas.width = WIDTH * k;
+  copyCanvas.height = HEIGHT * k;
+  viewContext = copyCanvas.getContext("2d", { alpha: false });
+  if (viewContext === null) {
+    blocks = 0;
+    copyCanvas.hidden = true;
+    screen.classList.remove("under");
+    return;
   }
+  viewContext.imageSmoothingEnabled = false;
+  copy(0, 0, WIDTH, HEIGHT);
+}
 
-  function roomSize() {
-    if (document.fullscreenElement === stage) return [window.innerWidth, window.innerHeight];
-    // What is above the canvas, and what must stay in sight under it (a
-    // key pad beside it, on a phone held sideways, is not under it).
-    const top = room.getBoundingClientRect().top;
-    let used = top + window.scrollY + MARGIN;
-    for (const bar of document.querySelectorAll("[data-fit-below]")) {
-      if (bar.getBoundingClientRect().top > top + 1) used += bar.offsetHeight;
-    }
-    // Never so small that the picture is lost.
-    return [room.clientWidth || document.documentElement.clientWidth, Math.max(HEIGHT / 4, window.innerHeight - used)];
+function roomSize() {
+  if (document.fullscreenElement === stage) return [window.innerWidth, window.innerHeight];
+  // What is above the canvas, and what must stay in sight under it (a
+  // key pad beside it, on a phone held sideways, is not under it).
+  const top = room.getBoundingClientRect().top;
+  let used = top + window.scrollY + MARGIN;
+  for (const bar of document.querySelectorAll("[data-fit-below]")) {
+    if (bar.getBoundingClientRect().top > top + 1) used += bar.offsetHeight;
   }
+  // Never so small that the picture is lost.
+  return [room.clientWidth || document.documentElement.clientWidth, Math.max(HEIGHT / 4, window.innerHeight - used)];
+}
 
-  function fit() {
-    const ratio = window.devicePixelRatio || 1;
-    const [roomWidth, roomHeight] = roomSize();
-    const fraction = Math.min(roomWidth / WIDTH, roomHeight / HEIGHT);
-    const wholeDevice = Math.floor(fraction * ratio);
-    const whole = wholeDevice >= fraction * ratio * WHOLE_SCALE_SHARE && wholeDevice > 0;
-    const scale = whole ? wholeDevice / ratio : fraction;
-    const width = WIDTH * scale;
-    const height = HEIGHT * scale;
-    for (const canvas of [screen, view]) {
-      canvas.style.width = width + "px";
-      canvas.style.height = height + "px";
-    }
-    const full = document.fullscreenElement === stage;
-    stage.style.width = full ? "" : width + "px";
-    stage.style.height = full ? "" : height + "px";
-    const left = full ? (roomWidth - width) / 2 : 0;
-    const top = full ? (roomHeight - height) / 2 : 0;
-    for (const canvas of [screen, view]) {
-      canvas.style.left = left + "px";
-      canvas.style.top = top + "px";
-    }
-    useView(whole ? 0 : Math.ceil(fraction * ratio));
+function fit() {
+  const ratio = window.devicePixelRatio || 1;
+  const [roomWidth, roomHeight] = roomSize();
+  const fraction = Math.min(roomWidth / WIDTH, roomHeight / HEIGHT);
+  const wholeDevice = Math.floor(fraction * ratio);
+  const whole = wholeDevice >= fraction * ratio * WHOLE_SCALE_SHARE && wholeDevice > 0;
+  const scale = whole ? wholeDevice / ratio : fraction;
+  const width = WIDTH * scale;
+  const height = HEIGHT * scale;
+  for (const canvas of [screen, copyCanvas]) {
+    canvas.style.width = width + "px";
+    canvas.style.height = height + "px";
   }
-
-  page.onPut(copy);
-  page.fit = fit;
-  window.addEventListener("resize", fit);
-  // A change of zoom or of screen changes the device pixel ratio.
-  if (window.matchMedia) {
-    const watchRatio = () => {
-      window
-        .matchMedia(`(resolution: ${window.devicePixelRatio}dppx)`)
-        .addEventListener("change", () => {
-          fit();
-          watchRatio();
-        }, { once: true });
-    };
-    watchRatio();
+  const full = document.fullscreenElement === stage;
+  stage.style.width = full ? "" : width + "px";
+  stage.style.height = full ? "" : height + "px";
+  const left = full ? (roomWidth - width) / 2 : 0;
+  const top = full ? (roomHeight - height) / 2 : 0;
+  for (const canvas of [screen, copyCanvas]) {
+    canvas.style.left = left + "px";
+    canvas.style.top = top + "px";
   }
-  fit();
+  useView(whole ? 0 : Math.ceil(fraction * ratio));
+}
 
-  window.vantorelView = {
-    stage,
-    // Device pixels per screen pixel in #view, or 0 while #screen is shown as it is.
-    blocks: () => blocks,
+page.onPut(copy);
+page.fit = fit;
+window.addEventListener("resize", fit);
+// A change of zoom or of screen changes the device pixel ratio.
+if (window.matchMedia) {
+  const watchRatio = () => {
+    window
+      .matchMedia(`(resolution: ${window.devicePixelRatio}dppx)`)
+      .addEventListener("change", () => {
+        fit();
+        watchRatio();
+      }, { once: true });
   };
-})();
+  watchRatio();
+}
+fit();
+
+export const view = {
+  stage,
+  // Device pixels per screen pixel in #view, or 0 while #screen is shown as it is.
+  blocks: () => blocks,
+};

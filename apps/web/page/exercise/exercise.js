@@ -3,162 +3,154 @@
 // each step, "Check", which marks each field and names the usual slips, and
 // "Show answer" (none with answers=hidden). The problem, its answer and the
 // checking come from exercise-module.js, the code vantorel-report's
-// worksheets use; nothing is worked out here.
-"use strict";
+// worksheets use; nothing is worked out here. The core loads it only for a
+// link with exercise=.
+import { loadScript } from "../core/index.js";
 
-(function () {
-  const params = new URLSearchParams(window.location.search);
-  const kind = params.get("exercise");
-  if (kind === null) return;
+const params = new URLSearchParams(window.location.search);
+const kind = params.get("exercise");
 
-  const section = document.getElementById("exercise");
-  const given = (name) => (params.get(name) ?? "").trim();
-  const givens = [kind, given("z0"), given("load"), given("distance"), given("vswr"), given("vmin")];
-  const STRINGS = ["string", "string", "string", "string", "string", "string"];
-  const hideAnswers = params.get("answers") === "hidden";
+const section = document.getElementById("exercise");
+const given = (name) => (params.get(name) ?? "").trim();
+const givens = [kind, given("z0"), given("load"), given("distance"), given("vswr"), given("vmin")];
+const STRINGS = ["string", "string", "string", "string", "string", "string"];
+const hideAnswers = params.get("answers") === "hidden";
 
-  function loadModule() {
-    return new Promise((resolve, reject) => {
-      const script = document.createElement("script");
-      script.src = "exercise-module.js";
-      script.onload = () => window.vantorelExercise().then(resolve, reject);
-      script.onerror = () => reject(new Error("exercise-module.js did not load"));
-      document.head.appendChild(script);
+function loadModule() {
+  return loadScript("exercise-module.js").then(() => window.vantorelExercise());
+}
+
+function element(tag, attributes = {}, text = "") {
+  const e = document.createElement(tag);
+  for (const [name, value] of Object.entries(attributes)) e.setAttribute(name, value);
+  if (text !== "") e.textContent = text;
+  return e;
+}
+
+const TITLES = {
+  gamma: "the reflection coefficient of a load",
+  "input-impedance": "the impedance at a distance",
+  "voltage-minimum": "the first voltage minimum",
+  "slotted-line": "a slotted-line measurement",
+  stub: "a single-stub match",
+  "quarter-wave": "a quarter-wave transformer",
+};
+
+// An answer as the sheets write it: R+jX for an impedance or admittance.
+function shown(value) {
+  const f = (v) => String(Number(v.toPrecision(6)));
+  if (typeof value === "number") return f(value);
+  return `${f(value.r)} ${value.x < 0 ? "−" : "+"} j${f(Math.abs(value.x))}`;
+}
+
+function build(instance, problem) {
+  const heading = element("h2", { id: "exercise-heading" }, `Exercise: ${TITLES[problem.kind]}`);
+  const statement = element("p", { id: "exercise-statement" }, problem.statement);
+  const form = element("form", { id: "exercise-form", novalidate: "" });
+  const fields = [];
+  for (const step of problem.steps) {
+    const id = `step-${step.name}`;
+    const row = element("div", { class: "exercise-step" });
+    const label = element("label", { for: id }, step.label + (step.unit ? ` (${step.unit})` : ""));
+    const input = element("input", {
+      id,
+      name: step.name,
+      "data-step": step.name,
+      autocomplete: "off",
+      inputmode: step.type === "complex" ? "text" : "decimal",
+      "aria-describedby": `${id}-note`,
+      placeholder: step.type === "complex" ? "R+jX" : "",
     });
+    const note = element("span", { id: `${id}-note`, class: "step-note" });
+    row.append(label, input, note);
+    form.append(row);
+    fields.push({ step, input, note });
   }
-
-  function element(tag, attributes = {}, text = "") {
-    const e = document.createElement(tag);
-    for (const [name, value] of Object.entries(attributes)) e.setAttribute(name, value);
-    if (text !== "") e.textContent = text;
-    return e;
+  const buttons = element("div", { class: "exercise-buttons" });
+  const check = element("button", { type: "submit", id: "exercise-check" }, "Check");
+  buttons.append(check);
+  let show = null;
+  if (!hideAnswers) {
+    show = element("button", { type: "button", id: "exercise-show", "aria-expanded": "false", "aria-controls": "exercise-answer" }, "Show answer");
+    buttons.append(show);
   }
+  form.append(buttons);
+  const status = element("p", { id: "exercise-status", role: "status" });
+  section.append(heading, statement, form, status);
+  section.setAttribute("aria-labelledby", "exercise-heading");
 
-  const TITLES = {
-    gamma: "the reflection coefficient of a load",
-    "input-impedance": "the impedance at a distance",
-    "voltage-minimum": "the first voltage minimum",
-    "slotted-line": "a slotted-line measurement",
-    stub: "a single-stub match",
-    "quarter-wave": "a quarter-wave transformer",
-  };
+  form.addEventListener("submit", (event) => {
+    event.preventDefault();
+    const entries = fields.map(({ step, input }) => `${step.name}=${input.value.replace(/\n/g, " ")}`).join("\n");
+    const reply = JSON.parse(instance.ccall("exercise_answer", "string", [...STRINGS, "string"], [...givens, entries]));
+    if (!reply.ok) {
+      status.textContent = `Cannot check: ${reply.error}.`;
+      return;
+    }
+    let right = 0;
+    const wrong = [];
+    for (const verdict of reply.verdicts) {
+      const field = fields.find((f) => f.step.name === verdict.step);
+      if (!verdict.answered) {
+        field.input.removeAttribute("aria-invalid");
+        field.note.textContent = "";
+        continue;
+      }
+      field.input.setAttribute("aria-invalid", verdict.right ? "false" : "true");
+      field.note.textContent = verdict.message;
+      if (verdict.right) right += 1;
+      else wrong.push(`${field.step.label}: ${verdict.message}`);
+    }
+    const answered = reply.verdicts.filter((v) => v.answered).length;
+    status.textContent =
+      answered === 0
+        ? "Fill in a step, then Check."
+        : `${right} of ${reply.verdicts.length} steps right.` + (wrong.length > 0 ? " " + wrong.join(" ") : "");
+  });
 
-  // An answer as the sheets write it: R+jX for an impedance or admittance.
-  function shown(value) {
-    const f = (v) => String(Number(v.toPrecision(6)));
-    if (typeof value === "number") return f(value);
-    return `${f(value.r)} ${value.x < 0 ? "−" : "+"} j${f(Math.abs(value.x))}`;
-  }
-
-  function build(instance, problem) {
-    const heading = element("h2", { id: "exercise-heading" }, `Exercise: ${TITLES[problem.kind]}`);
-    const statement = element("p", { id: "exercise-statement" }, problem.statement);
-    const form = element("form", { id: "exercise-form", novalidate: "" });
-    const fields = [];
+  if (show !== null) {
+    const answer = element("div", { id: "exercise-answer", hidden: "" });
+    answer.append(element("h3", {}, "The worked answer"));
+    const table = element("table");
+    const head = element("tr");
+    head.append(element("th", { scope: "col" }, "Step"));
+    const count = problem.solutions;
+    for (let k = 0; k < count; k += 1) head.append(element("th", { scope: "col" }, count === 1 ? "Answer" : `Solution ${k + 1}`));
+    table.append(head);
     for (const step of problem.steps) {
-      const id = `step-${step.name}`;
-      const row = element("div", { class: "exercise-step" });
-      const label = element("label", { for: id }, step.label + (step.unit ? ` (${step.unit})` : ""));
-      const input = element("input", {
-        id,
-        name: step.name,
-        "data-step": step.name,
-        autocomplete: "off",
-        inputmode: step.type === "complex" ? "text" : "decimal",
-        "aria-describedby": `${id}-note`,
-        placeholder: step.type === "complex" ? "R+jX" : "",
-      });
-      const note = element("span", { id: `${id}-note`, class: "step-note" });
-      row.append(label, input, note);
-      form.append(row);
-      fields.push({ step, input, note });
+      const row = element("tr");
+      row.append(element("th", { scope: "row" }, step.label + (step.unit ? ` (${step.unit})` : "")));
+      const values = count === 1 ? [problem.answers[step.name]] : problem.answers[step.name];
+      for (const value of values) row.append(element("td", {}, shown(value)));
+      table.append(row);
     }
-    const buttons = element("div", { class: "exercise-buttons" });
-    const check = element("button", { type: "submit", id: "exercise-check" }, "Check");
-    buttons.append(check);
-    let show = null;
-    if (!hideAnswers) {
-      show = element("button", { type: "button", id: "exercise-show", "aria-expanded": "false", "aria-controls": "exercise-answer" }, "Show answer");
-      buttons.append(show);
-    }
-    form.append(buttons);
-    const status = element("p", { id: "exercise-status", role: "status" });
-    section.append(heading, statement, form, status);
-    section.setAttribute("aria-labelledby", "exercise-heading");
-
-    form.addEventListener("submit", (event) => {
-      event.preventDefault();
-      const entries = fields.map(({ step, input }) => `${step.name}=${input.value.replace(/\n/g, " ")}`).join("\n");
-      const reply = JSON.parse(instance.ccall("exercise_answer", "string", [...STRINGS, "string"], [...givens, entries]));
-      if (!reply.ok) {
-        status.textContent = `Cannot check: ${reply.error}.`;
-        return;
-      }
-      let right = 0;
-      const wrong = [];
-      for (const verdict of reply.verdicts) {
-        const field = fields.find((f) => f.step.name === verdict.step);
-        if (!verdict.answered) {
-          field.input.removeAttribute("aria-invalid");
-          field.note.textContent = "";
-          continue;
-        }
-        field.input.setAttribute("aria-invalid", verdict.right ? "false" : "true");
-        field.note.textContent = verdict.message;
-        if (verdict.right) right += 1;
-        else wrong.push(`${field.step.label}: ${verdict.message}`);
-      }
-      const answered = reply.verdicts.filter((v) => v.answered).length;
-      status.textContent =
-        answered === 0
-          ? "Fill in a step, then Check."
-          : `${right} of ${reply.verdicts.length} steps right.` + (wrong.length > 0 ? " " + wrong.join(" ") : "");
+    const worked = element("ol", { class: "worked" });
+    for (const line of problem.worked) worked.append(element("li", {}, line));
+    answer.append(table, worked);
+    section.append(answer);
+    show.addEventListener("click", () => {
+      const open = answer.hidden;
+      answer.hidden = !open;
+      show.setAttribute("aria-expanded", String(open));
+      show.textContent = open ? "Hide answer" : "Show answer";
+      status.textContent = open ? "The worked answer is shown below the steps." : "";
     });
-
-    if (show !== null) {
-      const answer = element("div", { id: "exercise-answer", hidden: "" });
-      answer.append(element("h3", {}, "The worked answer"));
-      const table = element("table");
-      const head = element("tr");
-      head.append(element("th", { scope: "col" }, "Step"));
-      const count = problem.solutions;
-      for (let k = 0; k < count; k += 1) head.append(element("th", { scope: "col" }, count === 1 ? "Answer" : `Solution ${k + 1}`));
-      table.append(head);
-      for (const step of problem.steps) {
-        const row = element("tr");
-        row.append(element("th", { scope: "row" }, step.label + (step.unit ? ` (${step.unit})` : "")));
-        const values = count === 1 ? [problem.answers[step.name]] : problem.answers[step.name];
-        for (const value of values) row.append(element("td", {}, shown(value)));
-        table.append(row);
-      }
-      const worked = element("ol", { class: "worked" });
-      for (const line of problem.worked) worked.append(element("li", {}, line));
-      answer.append(table, worked);
-      section.append(answer);
-      show.addEventListener("click", () => {
-        const open = answer.hidden;
-        answer.hidden = !open;
-        show.setAttribute("aria-expanded", String(open));
-        show.textContent = open ? "Hide answer" : "Show answer";
-        status.textContent = open ? "The worked answer is shown below the steps." : "";
-      });
-    }
   }
+}
 
-  section.hidden = false;
-  section.append(element("p", { id: "exercise-statement" }, "Loading the exercise…"));
-  loadModule()
-    .then((instance) => {
-      const reply = JSON.parse(instance.ccall("exercise_answer", "string", [...STRINGS, "string"], [...givens, null]));
-      section.replaceChildren();
-      if (!reply.ok) {
-        section.append(element("h2", { id: "exercise-heading" }, "Exercise"), element("p", { id: "exercise-statement", role: "alert" }, `This exercise link cannot be used: ${reply.error}.`));
-        return;
-      }
-      build(instance, reply.problem);
-      section.dataset.ready = "true";
-    })
-    .catch((error) => {
-      section.replaceChildren(element("p", { role: "alert" }, "The exercise cannot be shown here: " + error.message));
-    });
-})();
+section.hidden = false;
+section.append(element("p", { id: "exercise-statement" }, "Loading the exercise…"));
+loadModule()
+  .then((instance) => {
+    const reply = JSON.parse(instance.ccall("exercise_answer", "string", [...STRINGS, "string"], [...givens, null]));
+    section.replaceChildren();
+    if (!reply.ok) {
+      section.append(element("h2", { id: "exercise-heading" }, "Exercise"), element("p", { id: "exercise-statement", role: "alert" }, `This exercise link cannot be used: ${reply.error}.`));
+      return;
+    }
+    build(instance, reply.problem);
+    section.dataset.ready = "true";
+  })
+  .catch((error) => {
+    section.replaceChildren(element("p", { role: "alert" }, "The exercise cannot be shown here: " + error.message));
+  });

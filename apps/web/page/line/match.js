@@ -9,199 +9,200 @@
 // load's standing wave up to it and a travelling wave beyond.
 //
 // Link parameters: match=stub|series-stub|quarter-wave and solution=1|2;
-// the page's "Copy link" carries them (window.vantorelMatch.params()).
-"use strict";
+// the page's "Copy link" carries them (links.addParams).
 
-(function () {
-  const page = window.vantorelPage;
-  const animation = window.vantorelAnimation;
-  const SVG = "http://www.w3.org/2000/svg";
-  const METHODS = ["stub", "series-stub", "quarter-wave"];
+import { links, page } from "../core/index.js";
+import { animation } from "./animation.js";
 
-  const box = document.getElementById("match");
-  const methodSelect = document.getElementById("match-method");
-  const solutionBox = document.getElementById("match-solution");
-  const stepsBox = document.getElementById("match-steps");
-  const statusLine = document.getElementById("match-status");
-  const chartBox = document.getElementById("panel-chart");
+const SVG = "http://www.w3.org/2000/svg";
+const METHODS = ["stub", "series-stub", "quarter-wave"];
 
-  let analysis = null; // the line on the result screens, null when none
-  let answer = null; // the last line_match_json answer shown
-  let plainChart = null; // the panel chart's own picture, before a match was drawn on it
-  let token = 0;
+const box = document.getElementById("match");
+const methodSelect = document.getElementById("match-method");
+const solutionBox = document.getElementById("match-solution");
+const stepsBox = document.getElementById("match-steps");
+const statusLine = document.getElementById("match-status");
+const chartBox = document.getElementById("panel-chart");
 
-  function solution() {
-    return solutionBox.querySelector("input:checked")?.value === "2" ? 2 : 1;
+let analysis = null; // the line on the result screens, null when none
+let answer = null; // the last line_match_json answer shown
+let plainChart = null; // the panel chart's own picture, before a match was drawn on it
+let token = 0;
+
+function solution() {
+  return solutionBox.querySelector("input:checked")?.value === "2" ? 2 : 1;
+}
+
+function setSolution(n) {
+  for (const input of solutionBox.querySelectorAll("input")) input.checked = input.value === String(n);
+}
+
+// A link's match and solution; a bad one is said in the part's status.
+function readLink() {
+  const params = new URLSearchParams(window.location.search.replace(/\+/g, "%2B"));
+  const problems = [];
+  const method = params.get("match");
+  if (method !== null) {
+    if (METHODS.includes(method.trim())) methodSelect.value = method.trim();
+    else problems.push(`match “${method}” is not stub, series-stub or quarter-wave`);
   }
-
-  function setSolution(n) {
-    for (const input of solutionBox.querySelectorAll("input")) input.checked = input.value === String(n);
+  const chosen = params.get("solution");
+  if (chosen !== null) {
+    if (chosen.trim() === "1" || chosen.trim() === "2") setSolution(Number(chosen.trim()));
+    else problems.push(`solution “${chosen}” is not 1 or 2`);
   }
+  statusLine.textContent = problems.length ? `This link's ${problems.join("; ")}.` : "";
+}
 
-  // A link's match and solution; a bad one is said in the part's status.
-  function readLink() {
-    const params = new URLSearchParams(window.location.search.replace(/\+/g, "%2B"));
-    const problems = [];
-    const method = params.get("match");
-    if (method !== null) {
-      if (METHODS.includes(method.trim())) methodSelect.value = method.trim();
-      else problems.push(`match “${method}” is not stub, series-stub or quarter-wave`);
+// The steps, a paragraph a line; indented lines are the steps of a solution.
+function showSteps(text) {
+  const lines = text.replace(/\n$/, "").split("\n");
+  const nodes = lines.map((line) => {
+    const p = document.createElement("p");
+    const depth = line.length - line.trimStart().length;
+    p.className = depth >= 4 ? "match-detail" : depth >= 2 ? "match-step" : "match-head";
+    p.textContent = line.trim();
+    return p;
+  });
+  stepsBox.replaceChildren(...nodes);
+}
+
+function chartImage() {
+  return chartBox.querySelector("img");
+}
+
+function showChart(svg) {
+  const image = chartImage();
+  if (!image) return;
+  if (plainChart === null) plainChart = { src: image.src, alt: image.alt };
+  if (svg === null) {
+    image.src = plainChart.src;
+    image.alt = plainChart.alt;
+    return;
+  }
+  image.src = "data:image/svg+xml;charset=utf-8," + encodeURIComponent(svg);
+  image.alt = `${plainChart.alt} With the match drawn over it: ${stepsBox.firstChild?.textContent ?? ""}`;
+}
+
+// The stub or the section as elements the document can find, over the
+// canvas where the figure draws it, from the figure's own marks.
+function markOverlay(figure) {
+  const marks = figure.still.filter((m) => m.id && (m.id.startsWith("stub") || m.id.startsWith("section")));
+  if (marks.length === 0) return;
+  const group = document.createElementNS(SVG, "g");
+  group.id = marks[0].id.startsWith("stub") ? "animation-stub" : "animation-section";
+  for (const mark of marks) {
+    let node;
+    if (mark.k === "t") {
+      node = document.createElementNS(SVG, "text");
+      node.setAttribute("x", mark.p[0]);
+      node.setAttribute("y", mark.p[1]);
+      node.setAttribute("text-anchor", mark.a);
+      node.setAttribute("fill", mark.c);
+      node.setAttribute("font-size", figure.font);
+      node.setAttribute("font-family", "sans-serif");
+      node.textContent = mark.s;
+    } else {
+      node = document.createElementNS(SVG, "line");
+      node.setAttribute("x1", mark.p[0]);
+      node.setAttribute("y1", mark.p[1]);
+      node.setAttribute("x2", mark.p[2]);
+      node.setAttribute("y2", mark.p[3]);
+      node.setAttribute("stroke", mark.c);
+      node.setAttribute("stroke-width", mark.w);
+      if (mark.d) node.setAttribute("stroke-dasharray", `${mark.d} ${mark.d}`);
     }
-    const chosen = params.get("solution");
-    if (chosen !== null) {
-      if (chosen.trim() === "1" || chosen.trim() === "2") setSolution(Number(chosen.trim()));
-      else problems.push(`solution “${chosen}” is not 1 or 2`);
-    }
-    statusLine.textContent = problems.length ? `This link's ${problems.join("; ")}.` : "";
+    node.dataset.mark = mark.id;
+    group.appendChild(node);
   }
+  animation.overlay.appendChild(group);
+}
 
-  // The steps, a paragraph a line; indented lines are the steps of a solution.
-  function showSteps(text) {
-    const lines = text.replace(/\n$/, "").split("\n");
-    const nodes = lines.map((line) => {
-      const p = document.createElement("p");
-      const depth = line.length - line.trimStart().length;
-      p.className = depth >= 4 ? "match-detail" : depth >= 2 ? "match-step" : "match-head";
-      p.textContent = line.trim();
-      return p;
-    });
-    stepsBox.replaceChildren(...nodes);
+async function update() {
+  const mine = ++token;
+  const method = methodSelect.value;
+  solutionBox.disabled = method === "";
+  if (analysis === null || method === "") {
+    answer = null;
+    stepsBox.replaceChildren();
+    animation.setMatch(null);
+    showChart(null);
+    return;
   }
+  let told;
+  try {
+    const instance = await animation.figures();
+    if (mine !== token || analysis === null) return;
+    told = JSON.parse(
+      instance.ccall("line_match_json", "string", ["string", "number", "string", "number"], [
+        method,
+        analysis.z0,
+        analysis.load,
+        solution(),
+      ])
+    );
+  } catch (error) {
+    statusLine.textContent = `The match cannot be worked out here (${error.message}).`;
+    return;
+  }
+  if (mine !== token) return;
+  if (!told.ok) {
+    answer = null;
+    statusLine.textContent = `This line cannot be matched here: ${told.error}.`;
+    stepsBox.replaceChildren();
+    animation.setMatch(null);
+    showChart(null);
+    return;
+  }
+  answer = told;
+  showSteps(told.steps);
+  showChart(told.chart);
+  animation.setMatch(told.outcome === "solved" ? told.wave : null);
+}
 
-  function chartImage() {
-    return chartBox.querySelector("img");
-  }
-
-  function showChart(svg) {
-    const image = chartImage();
-    if (!image) return;
-    if (plainChart === null) plainChart = { src: image.src, alt: image.alt };
-    if (svg === null) {
-      image.src = plainChart.src;
-      image.alt = plainChart.alt;
-      return;
-    }
-    image.src = "data:image/svg+xml;charset=utf-8," + encodeURIComponent(svg);
-    image.alt = `${plainChart.alt} With the match drawn over it: ${stepsBox.firstChild?.textContent ?? ""}`;
-  }
-
-  // The stub or the section as elements the document can find, over the
-  // canvas where the figure draws it, from the figure's own marks.
-  function markOverlay(figure) {
-    const marks = figure.still.filter((m) => m.id && (m.id.startsWith("stub") || m.id.startsWith("section")));
-    if (marks.length === 0) return;
-    const group = document.createElementNS(SVG, "g");
-    group.id = marks[0].id.startsWith("stub") ? "animation-stub" : "animation-section";
-    for (const mark of marks) {
-      let node;
-      if (mark.k === "t") {
-        node = document.createElementNS(SVG, "text");
-        node.setAttribute("x", mark.p[0]);
-        node.setAttribute("y", mark.p[1]);
-        node.setAttribute("text-anchor", mark.a);
-        node.setAttribute("fill", mark.c);
-        node.setAttribute("font-size", figure.font);
-        node.setAttribute("font-family", "sans-serif");
-        node.textContent = mark.s;
-      } else {
-        node = document.createElementNS(SVG, "line");
-        node.setAttribute("x1", mark.p[0]);
-        node.setAttribute("y1", mark.p[1]);
-        node.setAttribute("x2", mark.p[2]);
-        node.setAttribute("y2", mark.p[3]);
-        node.setAttribute("stroke", mark.c);
-        node.setAttribute("stroke-width", mark.w);
-        if (mark.d) node.setAttribute("stroke-dasharray", `${mark.d} ${mark.d}`);
-      }
-      node.dataset.mark = mark.id;
-      group.appendChild(node);
-    }
-    animation.overlay.appendChild(group);
-  }
-
-  async function update() {
-    const mine = ++token;
-    const method = methodSelect.value;
-    solutionBox.disabled = method === "";
-    if (analysis === null || method === "") {
-      answer = null;
-      stepsBox.replaceChildren();
-      animation.setMatch(null);
-      showChart(null);
-      return;
-    }
-    let told;
-    try {
-      const instance = await animation.figures();
-      if (mine !== token || analysis === null) return;
-      told = JSON.parse(
-        instance.ccall("line_match_json", "string", ["string", "number", "string", "number"], [
-          method,
-          analysis.z0,
-          analysis.load,
-          solution(),
-        ])
-      );
-    } catch (error) {
-      statusLine.textContent = `The match cannot be worked out here (${error.message}).`;
-      return;
-    }
-    if (mine !== token) return;
-    if (!told.ok) {
-      answer = null;
-      statusLine.textContent = `This line cannot be matched here: ${told.error}.`;
-      stepsBox.replaceChildren();
-      animation.setMatch(null);
-      showChart(null);
-      return;
-    }
-    answer = told;
-    showSteps(told.steps);
-    showChart(told.chart);
-    animation.setMatch(told.outcome === "solved" ? told.wave : null);
-  }
-
-  function onNarrate(told) {
-    if (told.kind !== page.NARRATE.STAGE) return;
-    if (told.stage === page.STAGE.QUESTIONS) {
-      analysis = null;
-      plainChart = null;
-      box.hidden = true;
-      update();
-    } else if (told.stage === page.STAGE.RESULT && told.analysis) {
-      const fresh = analysis === null || told.chart;
-      analysis = told.analysis;
-      box.hidden = false;
-      if (told.chart) plainChart = null; // the panel drew the new line's chart
-      if (fresh) update();
-    }
-  }
-  page.onNarrate(onNarrate);
-  page.onEnd(() => {
+function onNarrate(told) {
+  if (told.kind !== page.NARRATE.STAGE) return;
+  if (told.stage === page.STAGE.QUESTIONS) {
     analysis = null;
+    plainChart = null;
     box.hidden = true;
     update();
-  });
-  animation.onFigure(markOverlay);
+  } else if (told.stage === page.STAGE.RESULT && told.analysis) {
+    const fresh = analysis === null || told.chart;
+    analysis = told.analysis;
+    box.hidden = false;
+    if (told.chart) plainChart = null; // the panel drew the new line's chart
+    if (fresh) update();
+  }
+}
+page.onNarrate(onNarrate);
+page.onEnd(() => {
+  analysis = null;
+  box.hidden = true;
+  update();
+});
+animation.onFigure(markOverlay);
 
-  methodSelect.addEventListener("change", update);
-  solutionBox.addEventListener("change", update);
-  readLink();
-  // Loaded with the first result screen (page.js): it starts from there.
-  if (page.lastStage !== null) onNarrate(page.lastStage);
+methodSelect.addEventListener("change", update);
+solutionBox.addEventListener("change", update);
+readLink();
+// Loaded with the first result screen (page.js): it starts from there.
+if (page.lastStage !== null) onNarrate(page.lastStage);
 
-  window.vantorelMatch = {
-    // The link parameters of the match chosen, for "Copy link".
-    params() {
-      if (methodSelect.value === "") return [];
-      return [
-        ["match", methodSelect.value],
-        ["solution", String(solution())],
-      ];
-    },
-    // The last answer shown, for tests.
-    current() {
-      return answer;
-    },
-  };
-})();
+// The link parameters of the match chosen, for every link made.
+function params() {
+  if (methodSelect.value === "") return [];
+  return [
+    ["match", methodSelect.value],
+    ["solution", String(solution())],
+  ];
+}
+links.addParams(params);
+
+export const match = {
+  params,
+  // The last answer shown, for tests.
+  current() {
+    return answer;
+  },
+};

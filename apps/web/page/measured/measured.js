@@ -5,54 +5,53 @@
 // a second calculation here. The page then opens a link to that line
 // (?z0=..&load=..) with the load exact; the linked page says when the
 // program's screens show the nearest load its questions take instead.
-"use strict";
+import { links, loadScript } from "../core/index.js";
 
-(function () {
-  const LIMIT = 32767;
-  const form = document.getElementById("measured");
-  const status = document.getElementById("measured-status");
-  let module = null; // the promise of the loaded module
 
-  function loadModule() {
-    if (module === null) {
-      module = window.vantorelPage.loadScript("measured-line.js").then(() => window.vantorelMeasured());
-    }
-    return module;
+const LIMIT = 32767;
+const form = document.getElementById("measured");
+const status = document.getElementById("measured-status");
+let module = null; // the promise of the loaded module
+
+function loadModule() {
+  if (module === null) {
+    module = loadScript("measured-line.js").then(() => window.vantorelMeasured());
   }
+  return module;
+}
 
-  function number(text) {
-    const t = text.trim().replace(",", ".");
-    if (/^(inf|infinity|∞)$/i.test(t)) return Infinity;
-    return t !== "" && Number.isFinite(Number(t)) ? Number(t) : NaN;
+function number(text) {
+  const t = text.trim().replace(",", ".");
+  if (/^(inf|infinity|∞)$/i.test(t)) return Infinity;
+  return t !== "" && Number.isFinite(Number(t)) ? Number(t) : NaN;
+}
+
+async function submit(event) {
+  event.preventDefault();
+  const z0Text = form.elements.z0.value.trim();
+  const z0 = /^\d{1,5}$/.test(z0Text) ? Number(z0Text) : NaN;
+  if (!(z0 >= 1 && z0 <= LIMIT)) {
+    status.textContent = `Z0 must be a whole number of ohms from 1 to ${LIMIT}, as the program's questions take it.`;
+    return;
   }
-
-  async function submit(event) {
-    event.preventDefault();
-    const z0Text = form.elements.z0.value.trim();
-    const z0 = /^\d{1,5}$/.test(z0Text) ? Number(z0Text) : NaN;
-    if (!(z0 >= 1 && z0 <= LIMIT)) {
-      status.textContent = `Z0 must be a whole number of ohms from 1 to ${LIMIT}, as the program's questions take it.`;
-      return;
-    }
-    const vswr = number(form.elements.vswr.value);
-    const vmin = number(form.elements.vmin.value);
-    let found;
-    try {
-      const instance = await loadModule();
-      found = JSON.parse(instance.ccall("measured_line", "string", ["number", "number", "number"], [z0, vswr, vmin]));
-    } catch (error) {
-      status.textContent = "The measurement cannot be worked out here: " + error.message;
-      return;
-    }
-    if (!found.ok) {
-      status.textContent = `Cannot open this line: ${found.error}.`;
-      return;
-    }
-    const exact = found.kind === "user" ? `${found.load} ohms` : `${found.kind === "open" ? "an open" : "a short"} circuit`;
-    status.textContent = `The load is ${exact}. Opening it…`;
-    form.dataset.load = found.load;
-    window.location.assign(window.vantorelLinks.linkFor({ z0, load: found.load }, 1));
+  const vswr = number(form.elements.vswr.value);
+  const vmin = number(form.elements.vmin.value);
+  let found;
+  try {
+    const instance = await loadModule();
+    found = JSON.parse(instance.ccall("measured_line", "string", ["number", "number", "number"], [z0, vswr, vmin]));
+  } catch (error) {
+    status.textContent = "The measurement cannot be worked out here: " + error.message;
+    return;
   }
+  if (!found.ok) {
+    status.textContent = `Cannot open this line: ${found.error}.`;
+    return;
+  }
+  const exact = found.kind === "user" ? `${found.load} ohms` : `${found.kind === "open" ? "an open" : "a short"} circuit`;
+  status.textContent = `The load is ${exact}. Opening it…`;
+  form.dataset.load = found.load;
+  window.location.assign(links.linkFor({ z0, load: found.load }, 1));
+}
 
-  form.addEventListener("submit", submit);
-})();
+form.addEventListener("submit", submit);

@@ -65,11 +65,11 @@ function countFrames() {
   });
 }
 
-const state = (page) => page.evaluate(() => window.vantorelAnimation.state());
+const state = (page) => page.evaluate(() => window.vantorel.features.line.animation.state());
 const framesAsked = (page) => page.evaluate(() => window.__frames);
 
 async function waitForShown(page) {
-  await page.waitForFunction(() => window.vantorelAnimation?.state().frame >= 0, undefined, {
+  await page.waitForFunction(() => window.vantorel?.features.line?.animation.state().frame >= 0, undefined, {
     polling: 50,
     timeout: FRAMES_WAIT_MS,
   });
@@ -108,7 +108,7 @@ const moves = (seen) => seen.asked > 5 && seen.shown > 3;
 
 // Waits until the figure asks for animation frames, or asks for none.
 async function waitForMoving(page, on) {
-  await page.waitForFunction((want) => window.vantorelAnimation?.state().requested === want, on, {
+  await page.waitForFunction((want) => window.vantorel?.features.line?.animation.state().requested === want, on, {
     polling: 50,
     timeout: FRAMES_WAIT_MS,
   });
@@ -163,9 +163,9 @@ describe("the line in motion", () => {
     // V total from the analysis the panel holds, at the figure's x of the
     // position and its voltage axis.
     const drawn = await page.evaluate(() => ({
-      frame: window.vantorelAnimation.state().frame,
-      marks: window.vantorelAnimation.marks(),
-      vTotal: window.vantorelPanel.current().analysis.rows.v_total,
+      frame: window.vantorel.features.line.animation.state().frame,
+      marks: window.vantorel.features.line.animation.marks(),
+      vTotal: window.vantorel.features.core.panel.current().analysis.rows.v_total,
     }));
     const points = drawn.marks.frame.find((m) => m.id === "v-total").p;
     for (let k = 0; k < 9; k++) {
@@ -185,7 +185,7 @@ describe("the line in motion", () => {
       };
       const still = read("animation-still");
       const shown = read("animation-canvas");
-      const background = [0, 1, 2].map((i) => parseInt(window.vantorelAnimation.marks().background.slice(1 + 2 * i, 3 + 2 * i), 16));
+      const background = [0, 1, 2].map((i) => parseInt(window.vantorel.features.line.animation.marks().background.slice(1 + 2 * i, 3 + 2 * i), 16));
       const isBackground = (data, i) => [0, 1, 2].every((c) => Math.abs(data[i + c] - background[c]) < 24);
       let marked = 0;
       let missing = 0;
@@ -244,7 +244,7 @@ describe("the line in motion", () => {
     let s = await state(page);
     assert.deepEqual(s.firstShown.available, 48, "every frame was there when the first was shown");
     assert.equal(s.received, 48);
-    const delay = await page.evaluate(() => window.vantorelAnimation.state().firstShown.at - window.__resultAt);
+    const delay = await page.evaluate(() => window.vantorel.features.line.animation.state().firstShown.at - window.__resultAt);
     console.log(`first frame ${Number.isFinite(delay) ? delay.toFixed(0) + " ms" : "shown"} after the first result screen`);
     await waitForMoving(page, true);
     await page.focus("#screen");
@@ -284,7 +284,7 @@ describe("the line in motion", () => {
     test(`its text stays 11 CSS px or more, apart and inside, at ${width} px`, async () => {
       const { context, page, errors } = await openLine({ ...PHONE, viewport: { width, height: 800 } });
       const found = await page.evaluate(() => {
-        const marks = window.vantorelAnimation.marks();
+        const marks = window.vantorel.features.line.animation.marks();
         const canvas = document.getElementById("animation-still");
         const cssWidth = canvas.getBoundingClientRect().width;
         const context = canvas.getContext("2d");
@@ -322,7 +322,7 @@ describe("the line in motion", () => {
     // its box that stands out most from the background is its colour), and
     // every line's colour.
     const line = await page.evaluate(() => {
-      const marks = window.vantorelAnimation.marks();
+      const marks = window.vantorel.features.line.animation.marks();
       const canvas = document.getElementById("animation-still");
       const context = canvas.getContext("2d");
       const scale = canvas.width / marks.width;

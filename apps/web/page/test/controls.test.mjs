@@ -28,7 +28,7 @@ describe("the page's keys and buttons", () => {
         return {
           width: box.width,
           height: box.height,
-          blocks: window.vantorelView.blocks(),
+          blocks: window.vantorel.features.core.view.blocks(),
           controlsBottom: controls.bottom,
           innerHeight,
         };
@@ -40,7 +40,7 @@ describe("the page's keys and buttons", () => {
     assert.ok(Math.abs(small.width / small.height - 4 / 3) < 0.001);
     assert.ok(small.controlsBottom <= small.innerHeight, "the buttons are in sight");
     await page.setViewportSize({ width: 1400, height: 1100 });
-    await page.waitForFunction(() => window.vantorelView.blocks() === 0);
+    await page.waitForFunction(() => window.vantorel.features.core.view.blocks() === 0);
     const large = await layout();
     assert.deepEqual([large.width, large.height], [1280, 960], "twice the size, the canvas itself");
     assert.deepEqual(errors, []);
@@ -123,7 +123,7 @@ describe("the page's keys and buttons", () => {
       viewport: { width: 1366, height: 768 },
     });
     await waitForStage(page, STAGE.result, 3);
-    await page.waitForFunction(() => window.vantorelAnimation?.state().count > 0);
+    await page.waitForFunction(() => window.vantorel?.features.line?.animation.state().count > 0);
     await page.click("#projector");
     assert.equal(await page.getAttribute("#projector", "aria-pressed"), "true");
     const boxes = () => {

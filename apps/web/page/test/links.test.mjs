@@ -144,8 +144,8 @@ describe("links to a line", () => {
         // The line in motion is the link's load too, not the one the screens show.
         const still = (p) =>
           p
-            .waitForFunction(() => window.vantorelAnimation?.state().count > 0)
-            .then(() => p.evaluate(() => JSON.stringify(window.vantorelAnimation.marks().still)));
+            .waitForFunction(() => window.vantorel?.features.line?.animation.state().count > 0)
+            .then(() => p.evaluate(() => JSON.stringify(window.vantorel.features.line.animation.marks().still)));
         const nearest = await openPage(env.browser, `${env.site.url}?load=${shown}`);
         await waitForStage(nearest.page, STAGE.result, 1);
         assert.notEqual(await still(page), await still(nearest.page), `${query}: the line in motion is of ${shown}`);

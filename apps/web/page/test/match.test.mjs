@@ -19,10 +19,10 @@ async function waitForMatch(page, kind) {
     page,
     (want) => {
       // Both parts come with the first result screen.
-      if (!window.vantorelMatch || !window.vantorelAnimation) return { ready: false };
-      const answer = window.vantorelMatch.current();
-      const marks = window.vantorelAnimation.marks();
-      const state = window.vantorelAnimation.state();
+      if (!window.vantorel?.features.line) return { ready: false };
+      const answer = window.vantorel.features.line.match.current();
+      const marks = window.vantorel.features.line.animation.marks();
+      const state = window.vantorel.features.line.animation.state();
       return {
         answer,
         frame: state.frame,
@@ -73,7 +73,7 @@ describe("matching the line", () => {
       for (const id of ["match-path-1", "match-path-2", "vswr-circle", "wtg-scale"]) assert.ok(src.includes(`id="${id}"`), id);
 
       // The stub stands at solution 1's distance from the load.
-      const marks = await page.evaluate(() => window.vantorelAnimation.marks());
+      const marks = await page.evaluate(() => window.vantorel.features.line.animation.marks());
       const d = expected.solutions[0].distance_wavelengths;
       const x = marks.x[0] + (marks.x[8] - marks.x[0]) * (1 - d);
       const stubX = Number(await page.getAttribute('#animation-stub [data-mark="stub"]', "x1"));
@@ -91,15 +91,15 @@ describe("matching the line", () => {
       // Solution 2 moves the stub; Copy link carries the match.
       await page.check('#match-solution input[value="2"]');
       const want = expected.solutions[1].distance_wavelengths;
-      const distance = await settle(page, () => window.vantorelAnimation.state().match?.distance, null, (v) => Math.abs(v - want) < 1e-11);
+      const distance = await settle(page, () => window.vantorel.features.line.animation.state().match?.distance, null, (v) => Math.abs(v - want) < 1e-11);
       assert.ok(Math.abs(distance - want) < 1e-11, `the moving line's match at ${distance}, want ${want}`);
       await page.waitForSelector("#animation-stub");
       const moved = Number(await page.getAttribute('#animation-stub [data-mark="stub"]', "x1"));
       const x2 = marks.x[0] + (marks.x[8] - marks.x[0]) * (1 - expected.solutions[1].distance_wavelengths);
       assert.ok(Math.abs(moved - x2) < 0.01, `stub at ${moved}, want ${x2}`);
       const href = await page.evaluate(() => {
-        const { analysis } = window.vantorelPanel.current();
-        return window.vantorelLinks.linkFor(analysis, 4);
+        const { analysis } = window.vantorel.features.core.panel.current();
+        return window.vantorel.features.core.links.linkFor(analysis, 4);
       });
       assert.match(href, /match=stub&solution=2/);
       assert.deepEqual(errors, []);
@@ -129,10 +129,10 @@ describe("matching the line", () => {
     const open = await openPage(env.browser, `${env.site.url}?z0=50&load=open&match=stub`);
     try {
       await waitForStage(open.page, STAGE.result, 1);
-      const told = await settle(open.page, () => window.vantorelMatch?.current() ?? null, null, (v) => v !== null);
+      const told = await settle(open.page, () => window.vantorel?.features.line?.match.current() ?? null, null, (v) => v !== null);
       assert.equal(told.outcome, "cannot-match");
       assert.match(await open.page.locator("#match-steps").innerText(), /no lossless stub or\s+quarter-wave section can match it/);
-      assert.equal(await open.page.evaluate(() => window.vantorelAnimation.state().match), null);
+      assert.equal(await open.page.evaluate(() => window.vantorel.features.line.animation.state().match), null);
       assert.equal(told.chart.includes("match-path"), false);
       assert.deepEqual(open.errors, []);
     } finally {

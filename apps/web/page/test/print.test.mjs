@@ -18,7 +18,7 @@ describe("printed", () => {
   test("the line, its figures, the table and the Smith chart on one A4 or Letter page, without controls", async () => {
     const { context, page, errors } = await openPage(env.browser, `${env.site.url}?z0=75&load=20-j130&screen=3`);
     await waitForStage(page, STAGE.result, 3);
-    await page.waitForFunction(() => window.vantorelAnimation?.state().count > 0 && document.querySelector("#panel-chart img")?.complete);
+    await page.waitForFunction(() => window.vantorel?.features.line?.animation.state().count > 0 && document.querySelector("#panel-chart img")?.complete);
     const dir = mkdtempSync(path.join(os.tmpdir(), "vantorel-print-"));
     try {
       for (const format of ["A4", "Letter"]) {

@@ -13,18 +13,18 @@ import { PHONE, STAGE, openPage, report, waitForStage, withBrowser } from "./sup
 const env = withBrowser();
 
 // The probe's script comes with the first result screen.
-const state = (page) => page.evaluate(() => window.vantorelProbe.state());
-const scheduled = (page) => page.evaluate(() => window.vantorelProbe.scheduled());
+const state = (page) => page.evaluate(() => window.vantorel.features.line.probe.state());
+const scheduled = (page) => page.evaluate(() => window.vantorel.features.line.probe.scheduled());
 
 async function openProbe(search, options) {
   const opened = await openPage(env.browser, `${env.site.url}?${search}`, options);
   await waitForStage(opened.page, STAGE.result, 1);
-  await opened.page.waitForFunction(() => window.vantorelProbe?.state().shown && document.getElementById("smith-probe"));
+  await opened.page.waitForFunction(() => window.vantorel?.features.line?.probe.state().shown && document.getElementById("smith-probe"));
   return opened;
 }
 
 async function waitForValue(page, value) {
-  await page.waitForFunction((v) => window.vantorelProbe.state().value === v, String(value));
+  await page.waitForFunction((v) => window.vantorel.features.line.probe.state().value === v, String(value));
 }
 
 // The chart's centre and radius from the panel's SVG, and where the probe's
@@ -47,7 +47,7 @@ const readout = (page, fact) => page.textContent(`#probe-readout dd[data-fact="$
 // The moving line's marker x, against the figure's nine positions.
 async function lineMarker(page) {
   return page.evaluate(() => {
-    const marks = window.vantorelAnimation.marks();
+    const marks = window.vantorel.features.line.animation.marks();
     const marker = document.getElementById("line-probe");
     return { x: marker && Number(marker.getAttribute("x1")), positions: marks?.x };
   });
@@ -123,12 +123,12 @@ describe("the probe", () => {
 
   test("a drag on the moving line or round the Smith chart moves it", async () => {
     const { context, page } = await openProbe("load=100%2Bj50");
-    await page.waitForFunction(() => window.vantorelAnimation.marks() !== null && document.getElementById("line-probe"));
+    await page.waitForFunction(() => window.vantorel.features.line.animation.marks() !== null && document.getElementById("line-probe"));
     // On the moving line: the position the pointer is at.
     const { positions } = await lineMarker(page);
     await page.locator("#animation-figure").scrollIntoViewIfNeeded();
     const box = await page.locator("#animation-figure").boundingBox();
-    const width = (await page.evaluate(() => window.vantorelAnimation.marks().width));
+    const width = (await page.evaluate(() => window.vantorel.features.line.animation.marks().width));
     const toClient = (x) => box.x + (x / width) * box.width;
     await page.mouse.move(toClient(positions[6]), box.y + box.height / 2);
     await page.mouse.down();
@@ -148,7 +148,7 @@ describe("the probe", () => {
     const y = frame.y + (chart.cy - 0.8 * chart.r * Math.sin(angle)) * scale;
     await page.mouse.click(x, y);
     // Of the two places with that Gamma, 0.1 and 0.6, the one nearer 0.75.
-    await page.waitForFunction(() => Math.abs(window.vantorelProbe.value() - 0.6) < 0.002);
+    await page.waitForFunction(() => Math.abs(window.vantorel.features.line.probe.value() - 0.6) < 0.002);
     await context.close();
   });
 
@@ -156,7 +156,7 @@ describe("the probe", () => {
     const { context, page } = await openProbe("load=100%2Bj50");
     assert.deepEqual(await scheduled(page), [], "no sound without a key or a tap");
     await page.click("#probe-listen");
-    await page.waitForFunction(() => window.vantorelProbe.scheduled().some((s) => s.kind === "listen"));
+    await page.waitForFunction(() => window.vantorel.features.line.probe.scheduled().some((s) => s.kind === "listen"));
     const played = (await scheduled(page)).filter((s) => s.kind === "listen");
     assert.equal(played[0].at, 0);
     assert.ok(Math.abs(played[played.length - 1].at - 2) < 1e-9, "load to a wavelength in two seconds");
@@ -172,11 +172,11 @@ describe("the probe", () => {
     // A move of the probe by a key sounds its own point.
     await page.focus("#probe-slider");
     await page.keyboard.press("ArrowRight");
-    await page.waitForFunction(() => window.vantorelProbe.scheduled().some((s) => s.kind === "touch"));
+    await page.waitForFunction(() => window.vantorel.features.line.probe.scheduled().some((s) => s.kind === "touch"));
 
     // Muted: neither Listen nor a move puts anything on the audio graph.
     await page.click("#mute");
-    await page.evaluate(() => window.vantorelProbe.clearScheduled());
+    await page.evaluate(() => window.vantorel.features.line.probe.clearScheduled());
     await page.click("#probe-listen");
     await page.focus("#probe-slider");
     await page.keyboard.press("ArrowRight");
@@ -188,7 +188,7 @@ describe("the probe", () => {
 
     const matched = await openProbe("load=50");
     await matched.page.click("#probe-listen");
-    await matched.page.waitForFunction(() => window.vantorelProbe.scheduled().some((s) => s.kind === "listen"));
+    await matched.page.waitForFunction(() => window.vantorel.features.line.probe.scheduled().some((s) => s.kind === "listen"));
     const pitches = new Set((await scheduled(matched.page)).map((s) => s.hertz));
     assert.equal(pitches.size, 1, `one steady tone, not ${[...pitches].join(", ")}`);
     await matched.context.close();

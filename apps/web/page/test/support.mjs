@@ -130,7 +130,7 @@ function installProbe() {
     // blocks) differ from the program's canvas; null while the canvas itself
     // is shown.
     viewDifferences() {
-      const k = window.vantorelView.blocks();
+      const k = window.vantorel.features.core.view.blocks();
       if (k === 0) return null;
       const screen = document.getElementById("screen");
       const view = document.getElementById("view");

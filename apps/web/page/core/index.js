@@ -1,0 +1,22 @@
+// The core: the page's first script (core.js), everything the title needs.
+// The program's canvas, keys and sound (page.js), the picture's size
+// (view.js), the key pad, the text panel, links, the page's buttons and the
+// offline copy, in that order; later features import what they use of them
+// from here. It loads the exercise mode's feature for a link that asks for
+// it (?exercise=).
+import { house, load, loadScript } from "./house.js";
+import { page } from "./page.js";
+import { view } from "./view.js";
+import "./keypad.js";
+import { panel } from "./panel.js";
+import { links } from "./links.js";
+import "./controls.js";
+import "./offline.js";
+
+export { page, view, panel, links, load, loadScript };
+
+house.provide("core", { page, view, panel, links, load, loadScript });
+
+if (new URLSearchParams(window.location.search).has("exercise")) {
+  load("exercise").catch((error) => console.warn("Part of the page did not load:", error.message));
+}

@@ -1,0 +1,2 @@
+// The exercise mode (exercise.js), for a link that asks for it (?exercise=).
+import "./exercise.js";

@@ -1,0 +1,7 @@
+// The line and its figures (line.js), with the first result screen: the line
+// in motion, then "Match this line" and the probe, which draw on it.
+import { animation } from "./animation.js";
+import { match } from "./match.js";
+import { probe } from "./probe.js";
+
+export { animation, match, probe };
