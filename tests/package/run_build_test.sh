@@ -64,7 +64,7 @@ check "make run-build succeeds without them" \
 built=$(find "$build" -path '*/CMakeFiles' -prune -o -type f -perm -u+x -print |
     while read -r f; do head -c 4 "$f" | grep -q ELF && echo "${f#"$build"/}"; done | sort)
 check "it builds the program alone, with its icon's build-time tool (built: $(echo $built))" \
-    test "$(echo $built)" = "apps/vantorel/vantorel hosts/desktop/render_icon"
+    test "$(echo $built)" = "apps/vantorel/vantorel tools/render_icon"
 check "GoogleTest was not looked for" sh -c "! grep -q '^GTest_DIR' '$build/CMakeCache.txt'"
 
 finish_checks

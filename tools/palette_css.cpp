@@ -2,7 +2,7 @@
 // the page's build, which bundles it into page.css:
 //   palette_css OUTPUT.css
 // Built and run on the build machine (apps/web/CMakeLists.txt).
-#include "apps/web/palette_css.h"
+#include "tools/palette_css.h"
 
 #include <cstdio>
 
