@@ -11,9 +11,12 @@
 #include "platform/host.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <limits>
+#include <string>
 
 namespace vantorel {
 
@@ -101,17 +104,51 @@ void audio_callback(void* /*user*/, Uint8* stream, int length) {
     drop_segments_before(audio.next_sample_us);
 }
 
+extern "C" void alsa_says_nothing(const char* /*file*/, int /*line*/, const char* /*function*/,
+                                  int /*error*/, const char* /*format*/, ...) {}
+
+// ALSA's library prints every step of a failed open on stderr (eight lines
+// where there is no sound card). SDL loads it by name at run time; loaded
+// here first, with its error handler silenced, it is the same library that
+// SDL then uses. It stays loaded, so the handler stays in place.
+void quiet_alsa() {
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    void* library = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+    if (library == nullptr)
+        return;
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    using SetHandler = int (*)(Handler);
+    auto set_handler = reinterpret_cast<SetHandler>(dlsym(library, "snd_lib_error_set_handler"));
+    if (set_handler != nullptr)
+        set_handler(alsa_says_nothing);
+}
+
+// The one line a run says about sound: why it is silent, once.
+bool audio_failed() {
+    audio.failed = true;
+    std::string reason = SDL_GetError();
+    for (char& c : reason) {
+        if (static_cast<unsigned char>(c) < 0x20)
+            c = ' ';
+    }
+    std::fprintf(stderr, "vantorel: no sound: %s\n",
+                 reason.empty() ? "no audio device" : reason.substr(0, 200).c_str());
+    return false;
+}
+
 // Opens the audio device on first use. Without one the program stays
-// silent, and does not try again.
+// silent, says so in one line, and does not try again.
 bool open_audio() {
     if (audio.device != 0)
         return true;
     if (audio.failed)
         return false;
-    if (SDL_WasInit(SDL_INIT_AUDIO) == 0 && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        audio.failed = true;
-        return false;
-    }
+    quiet_alsa();
+    if (SDL_WasInit(SDL_INIT_AUDIO) == 0 && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+        return audio_failed();
     SDL_AudioSpec want{};
     want.freq = AUDIO_RATE;
     want.format = AUDIO_S16SYS;
@@ -122,10 +159,8 @@ bool open_audio() {
     audio.device =
         SDL_OpenAudioDevice(nullptr, 0, &want, &have,
                             SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_SAMPLES_CHANGE);
-    if (audio.device == 0) {
-        audio.failed = true;
-        return false;
-    }
+    if (audio.device == 0)
+        return audio_failed();
     audio.rate = have.freq > 0 ? have.freq : AUDIO_RATE;
     int buffer = have.samples > 0 ? have.samples : AUDIO_SAMPLES;
     audio.lag_us = 2.0 * buffer * 1e6 / audio.rate;

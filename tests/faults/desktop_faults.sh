@@ -6,7 +6,8 @@
 #    key takes); before
 #    that, the window's pixels show the program is at that stage;
 #  - without an audio device a whole pass runs as with one, each of its
-#    screens as the headless host draws it;
+#    screens as the headless host draws it, with at most one line on
+#    standard error;
 #  - without a display the program prints one "Graphics error: " line and
 #    exits with status 1.
 # Usage: desktop_faults.sh VANTOREL_BINARY X11_WINDOW_TOOL VANTOREL_FRAMES KEY_ECHO
@@ -133,9 +134,18 @@ done
 # ---- Without an audio device ----
 
 # A whole pass that waits past the page prompt's hint and beep on screen 1:
-# with the dummy driver, and with a driver that cannot open any device.
-for driver in dummy none-such; do
-    export SDL_AUDIODRIVER=$driver
+# with the dummy driver, with a driver that does not exist, with a device
+# that fails to open (the disk driver onto a folder that is not there), and
+# with the machine's own drivers and no sound server (here, as in a build
+# machine, no sound card either). Each run says at most one line on
+# standard error, whatever the sound libraries have to say.
+for driver in dummy none-such failing machine; do
+    unset SDL_AUDIODRIVER SDL_DISKAUDIOFILE PULSE_SERVER
+    case $driver in
+    failing) export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/none/audio.raw" ;;
+    machine) export PULSE_SERVER=unix:$work/no-sound-server ;;
+    *) export SDL_AUDIODRIVER=$driver ;;
+    esac
     what="audio driver $driver"
     if ! start_program; then
         check "$what: the window opens" false
@@ -158,6 +168,9 @@ for driver in dummy none-such; do
     check "$what: a key on the closing screen ends it with status 0 (got $exit_status)" \
         test "$exit_status" = 0
     check "$what: nothing on standard output" test ! -s "$work/out"
+    check "$what: at most one line on standard error ($(head -c 300 "$work/err" | tr '\n' '|'))" \
+        test "$(wc -l <"$work/err")" -le 1
 done
+unset SDL_DISKAUDIOFILE PULSE_SERVER
 
 finish_checks
