@@ -122,15 +122,41 @@ def check_solutions(z0_text, load_text):
             for name, value in pairs:
                 check(float(cells[prefix + name]) == value, f"{what}: CSV {prefix + name} {cells[prefix + name]} != {value}")
 
-        # The text shows the same figures, twelve significant digits each.
+        # The text's table shows the same figures to four decimals, in
+        # wavelengths (a distance that rounds to 0.5 is 0), and a numbered
+        # step for each solution.
         text = run("--z0", z0_text, "--load", load_text, "--match", method).stdout
+
+        def wl(value):
+            return f"{round(value, 4) % 0.5:.4f} \u03bb"
+
         for number, solution in enumerate(match["solutions"], 1):
-            check(f"solution {number}: d = {solution['distance_wavelengths']:.12g} wavelengths" in text,
-                  f"{what}: text lacks solution {number}'s d")
+            if method == "quarter-wave":
+                cells = [str(number), wl(solution["distance_wavelengths"]), solution["at"],
+                         f"{solution['z1_ohms']:.4f} \u03a9"]
+            else:
+                cells = [str(number), wl(solution["distance_wavelengths"]),
+                         wl(solution["short_stub_wavelengths"]), wl(solution["open_stub_wavelengths"])]
+            rows = [line.split() for line in text.split("\n")]
+            check(any(" ".join(row) == " ".join(cells) for row in rows),
+                  f"{what}: the table lacks {cells}")
+            check(f". Solution {number}: d = {cells[1]} from the load" in text,
+                  f"{what}: no step for solution {number}")
 
 
 for z0_text, load_text in LOADS:
     check_solutions(z0_text, load_text)
+
+# A textbook's shunt stub (60 - j80 on 50 ohms): d = 0.110 and 0.260
+# wavelengths, where y = 1 +- j1.47, and stubs of 0.095 and 0.405
+# wavelengths (short-circuited: -j cot 2 pi l = -+j1.47), read off a chart
+# to a thousandth.
+table = run("--load", "60-j80", "--match", "stub").stdout.split("\n")[1:4]
+check(table[0].split() == ["Solution", "d", "Short", "stub", "l", "Open", "stub", "l"], f"table head {table[0]}")
+for line, (d, short_l) in zip(table[1:], [(0.110, 0.095), (0.260, 0.405)]):
+    cells = line.split()
+    check(abs(float(cells[1]) - d) < 1e-3 and abs(float(cells[3]) - short_l) < 1e-3,
+          f"60-j80 stub: {line} is not d {d}, short stub {short_l}")
 
 # A slotted-line measurement gives the load: VSWR 3, first minimum 0.1
 # wavelengths from the load, matched exactly (not the rounded tables' load).

@@ -36,7 +36,9 @@
 // line_match): method "stub", "series-stub" or "quarter-wave", z0 in ohms,
 // load in the one load notation, solution 1 or 2. It returns
 //   {"ok":true,"outcome":"solved"|"already-matched"|"cannot-match"|"too-near-total-reflection",
-//    "steps":"the worked steps, lines ending in \n",
+//    "steps":"the worked steps, lines ending in \n", "heading":"Match with ...",
+//    "table":{"head":[column names],"rows":[[cells of a solution], ...]},
+//    "step_list":["a step, unnumbered", ...],
 //    "solutions":[{"distance":d, ...}, ...],
 //    "wave":{"kind":K,"distance":d,"ratio":Z1/Z0},
 //    "chart":"<svg>...</svg>"}
@@ -197,7 +199,30 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* line_match_json(const char* method, 
     append_format(json, "{\"ok\":true,\"method\":\"%s\",\"outcome\":\"%s\",\"steps\":",
                   match_kind_name(kind), vantorel::match_outcome_name(match.outcome));
     add_string(json, match_steps_text(match));
-    json.append(",\"solutions\":[");
+    json.append(",\"heading\":");
+    add_string(json, match_heading(match));
+    const MatchTable table = match_table(match);
+    json.append(",\"table\":{\"head\":[");
+    for (std::size_t c = 0; c < table.head.size(); ++c) {
+        json.append(c == 0 ? "" : ",");
+        add_string(json, table.head[c]);
+    }
+    json.append("],\"rows\":[");
+    for (std::size_t r = 0; r < table.rows.size(); ++r) {
+        json.append(r == 0 ? "[" : ",[");
+        for (std::size_t c = 0; c < table.rows[r].size(); ++c) {
+            json.append(c == 0 ? "" : ",");
+            add_string(json, table.rows[r][c]);
+        }
+        json.append("]");
+    }
+    json.append("]},\"step_list\":[");
+    const std::vector<std::string> steps = match_step_list(match);
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        json.append(i == 0 ? "" : ",");
+        add_string(json, steps[i]);
+    }
+    json.append("],\"solutions\":[");
     const bool solved = match.outcome == MatchOutcome::SOLVED;
     for (int s = 0; solved && s < MATCH_SOLUTIONS; ++s) {
         json.append(s == 0 ? "{" : ",{");

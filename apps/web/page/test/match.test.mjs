@@ -37,6 +37,12 @@ async function waitForMatch(page, kind) {
   );
 }
 
+// A length along the line as the match's table and steps write it: four
+// decimals, in [0, 0.5).
+function wavelengths(value) {
+  return `${(Math.round(value * 1e4) / 1e4 % 0.5).toFixed(4)} λ`;
+}
+
 // The envelope's marks on the generator's side of x, top and bottom.
 function envelopeBeyond(marks, x) {
   const heights = [];
@@ -62,9 +68,9 @@ describe("matching the line", () => {
       const expected = JSON.parse(report(["--z0", "50", "--load", "60-j80", "--match", "stub", "--format", "json"])).match;
       const steps = await page.locator("#match-steps").innerText();
       for (const [n, s] of expected.solutions.entries()) {
-        assert.ok(steps.includes(`solution ${n + 1}: d = ${s.distance_wavelengths} wavelengths`), steps);
-        assert.ok(steps.includes(`l = ${s.short_stub_wavelengths} wavelengths`), steps);
-        assert.ok(steps.includes(`l = ${s.open_stub_wavelengths} wavelengths`), steps);
+        assert.ok(steps.includes(`Solution ${n + 1}: d = ${wavelengths(s.distance_wavelengths)} from the load`), steps);
+        assert.ok(steps.includes(`l = ${wavelengths(s.short_stub_wavelengths)}`), steps);
+        assert.ok(steps.includes(`l = ${wavelengths(s.open_stub_wavelengths)}`), steps);
       }
       assert.equal(await page.getAttribute("#match-steps", "aria-live"), "polite");
 
@@ -116,7 +122,7 @@ describe("matching the line", () => {
       assert.ok(seen.section && !seen.stub, JSON.stringify(seen));
       const expected = JSON.parse(report(["--z0", "50", "--load", "60-j80", "--match", "quarter-wave", "--format", "json"])).match;
       assert.ok(Math.abs(seen.match.distance - expected.solutions[1].distance_wavelengths) < 1e-11, JSON.stringify(seen.match));
-      assert.ok((await page.locator("#match-steps").innerText()).includes(`Z1 = sqrt(Z0 R) = ${expected.solutions[1].z1_ohms} ohms`));
+      assert.ok((await page.locator("#match-steps").innerText()).includes(`Z1 = √(Z0 R) = ${Number(expected.solutions[1].z1_ohms.toFixed(4))} Ω`));
       // None: the moving line is the plain line again, the chart its own.
       await page.selectOption("#match-method", "");
       const plain = await waitForMatch(page, 0);
