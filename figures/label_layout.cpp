@@ -1,5 +1,6 @@
 #include "figures/label_layout.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -43,6 +44,35 @@ bool boxes_overlap(const LabelBox& a, const LabelBox& b) {
     return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
 }
 
+// Whether the segment from (x1, y1) to (x2, y2) passes through the box
+// (Liang-Barsky clipping).
+bool segment_crosses(const LabelBox& b, double x1, double y1, double x2, double y2) {
+    double from = 0.0;
+    double to = 1.0;
+    const double dx = x2 - x1;
+    const double dy = y2 - y1;
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {x1 - b.left, b.right - x1, y1 - b.top, b.bottom - y1};
+    for (int i = 0; i < 4; ++i) {
+        if (p[i] == 0.0) {
+            if (q[i] < 0.0) {
+                return false;
+            }
+            continue;
+        }
+        const double t = q[i] / p[i];
+        if (p[i] < 0.0) {
+            from = std::max(from, t);
+        } else {
+            to = std::min(to, t);
+        }
+        if (from > to) {
+            return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 double text_width(std::string_view text, double size, bool bold) {
@@ -64,6 +94,22 @@ void LabelLayout::mark_circle(double cx, double cy, double radius) {
     taken_.push_back({cx - radius, cy - radius, cx + radius, cy + radius});
 }
 
+void LabelLayout::mark_line(double x1, double y1, double x2, double y2, double half_width) {
+    strokes_.push_back({x1, y1, x2, y2, half_width});
+}
+
+void LabelLayout::mark_ring(double cx, double cy, double radius, double half_width) {
+    // Chords short enough that the circle bows out of none by a tenth of a unit.
+    const int chords =
+        std::max(24, static_cast<int>(std::ceil(3.1416 / std::sqrt(0.2 / std::max(radius, 1.0)))));
+    for (int i = 0; i < chords; ++i) {
+        const double a = 2.0 * 3.14159265358979323846 * i / chords;
+        const double b = 2.0 * 3.14159265358979323846 * (i + 1) / chords;
+        mark_line(cx + radius * std::cos(a), cy + radius * std::sin(a), cx + radius * std::cos(b),
+                  cy + radius * std::sin(b), half_width);
+    }
+}
+
 bool LabelLayout::fits(const LabelBox& box) const {
     if (box.left < bounds_.left || box.top < bounds_.top || box.right > bounds_.right ||
         box.bottom > bounds_.bottom) {
@@ -71,6 +117,13 @@ bool LabelLayout::fits(const LabelBox& box) const {
     }
     for (const LabelBox& other : taken_) {
         if (boxes_overlap(box, other)) {
+            return false;
+        }
+    }
+    for (const Stroke& s : strokes_) {
+        const LabelBox wide{box.left - s.half_width, box.top - s.half_width,
+                            box.right + s.half_width, box.bottom + s.half_width};
+        if (segment_crosses(wide, s.x1, s.y1, s.x2, s.y2)) {
             return false;
         }
     }
@@ -85,7 +138,7 @@ PlacedLabel LabelLayout::place(double x, double y, double gap, double size, std:
     // distances; the nearest sides first at each distance.
     constexpr int SIDES = 16;
     constexpr double STEP = 2.0 * 3.14159265358979323846 / SIDES;
-    constexpr double FARTHER[] = {0.0, 6.0, 14.0, 26.0};
+    constexpr double FARTHER[] = {0.0, 6.0, 14.0, 26.0, 40.0, 56.0};
     PlacedLabel first{};
     bool have_first = false;
     for (const double farther : FARTHER) {
@@ -117,6 +170,33 @@ PlacedLabel LabelLayout::place(double x, double y, double gap, double size, std:
                 }
             }
         }
+    }
+    // Nowhere clear round it: the clear spot nearest to it, on a grid over
+    // the whole figure.
+    constexpr double GRID = 3.0;
+    const double height = (ASCENT + DESCENT) * size + PADDING;
+    double best = 0.0;
+    bool found = false;
+    PlacedLabel nearest{};
+    for (double left = bounds_.left; left + width + 2 * PADDING <= bounds_.right; left += GRID) {
+        for (double top = bounds_.top; top + height <= bounds_.bottom; top += GRID) {
+            const double baseline = top + PADDING / 2.0 + ASCENT * size;
+            const PlacedLabel spot{left + PADDING, baseline, "start",
+                                   box_at(left + PADDING, baseline, "start", width, size), true};
+            const double cx = (spot.box.left + spot.box.right) / 2.0;
+            const double cy = (spot.box.top + spot.box.bottom) / 2.0;
+            const double far = std::hypot(std::max(std::fabs(cx - x) - width / 2.0, 0.0),
+                                          std::max(std::fabs(cy - y) - height / 2.0, 0.0));
+            if ((!found || far < best) && fits(spot.box)) {
+                nearest = spot;
+                best = far;
+                found = true;
+            }
+        }
+    }
+    if (found) {
+        taken_.push_back(nearest.box);
+        return nearest;
     }
     first.clear = false;
     taken_.push_back(first.box);

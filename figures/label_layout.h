@@ -1,6 +1,6 @@
-// Places the text labels of a figure so that none covers another label or a
-// marked spot (a point, a ring). Each label tries spots around what it names,
-// its preferred side first, then turning away from it step by step and
+// Places the text labels of a figure so that none covers another label, a
+// marked spot (a point, a ring) or a marked stroke (a path, a circle). Each label tries spots
+// around what it names, its preferred side first, then turning away from it step by step and
 // standing further off, and takes the first spot that lies inside the figure
 // and clear of everything placed or marked before it. Whatever is drawn
 // later can use the same layout: mark it, or place its labels through it.
@@ -30,8 +30,12 @@ class LabelLayout {
   public:
     explicit LabelLayout(LabelBox bounds);
 
-    // Something drawn that labels must not cover.
+    // Something drawn that labels must not cover: a disc (a point, a ring),
+    // a straight stroke, or a circle's outline, each with the stroke's half
+    // width.
     void mark_circle(double cx, double cy, double radius);
+    void mark_line(double x1, double y1, double x2, double y2, double half_width);
+    void mark_ring(double cx, double cy, double radius, double half_width);
 
     // A label `gap` units from (x, y), on the side (dx, dy) if it is clear.
     // The spot is taken: later labels keep clear of it.
@@ -49,8 +53,12 @@ class LabelLayout {
 
   private:
     bool fits(const LabelBox& box) const;
+    struct Stroke {
+        double x1, y1, x2, y2, half_width;
+    };
     LabelBox bounds_;
     std::vector<LabelBox> taken_;
+    std::vector<Stroke> strokes_;
 };
 
 } // namespace vantorel

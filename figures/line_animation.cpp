@@ -44,20 +44,40 @@ struct Rows {
     double legend[2];     // baseline of the voltage and current bands' labels (stacked only)
     double axis[2];       // axis of the voltage and current bands
     double scale;         // baseline of the eighth-wavelength scale
+    double match_label;   // baseline of the stub's or section's name (a match only)
+    double marks_top;     // where the position lines, the stub and the section begin
+    // Rows of text across the positions (the stacked legends, the scale),
+    // which the lines down the figure break for: top and bottom of each.
+    double band[3][2];
+    int bands;
     double height;
 };
+
+// A row of text at `baseline` in the bands the lines down the figure skip.
+void add_band(Rows* r, double baseline, double font_size) {
+    r->band[r->bands][0] = baseline - 0.8 * font_size - 2;
+    r->band[r->bands][1] = baseline + 0.3 * font_size + 2;
+    ++r->bands;
+}
 
 Rows rows_of(const LineAnimationLayout& layout) {
     Rows r{};
     const double f = layout.font_size;
+    // A match names its stub or section in a row under the numbers, which
+    // the position lines and the match's own lines begin below.
+    const bool matched = layout.match.kind != LineWaveMatch::Kind::NONE;
     if (!layout.stacked) {
         r.header = r.numbers = 14;
-        r.phasor = PHASOR_Y;
-        r.axis[0] = VOLTAGE_Y;
-        r.axis[1] = VOLTAGE_Y + CURRENT_OFFSET;
+        const double shift = matched ? f : 0.0;
+        r.match_label = r.numbers + f + 4;
+        r.marks_top = matched ? r.match_label + 0.3 * f + 3 : r.numbers + 6;
+        r.phasor = PHASOR_Y + shift;
+        r.axis[0] = VOLTAGE_Y + shift;
+        r.axis[1] = VOLTAGE_Y + CURRENT_OFFSET + shift;
         const double last = layout.current ? r.axis[1] : r.axis[0];
         r.scale = last + SCALE_BELOW - 2;
         r.height = last + SCALE_BELOW + 8;
+        add_band(&r, r.scale, f);
         return r;
     }
     const double gap = 0.4 * f;
@@ -65,6 +85,8 @@ Rows rows_of(const LineAnimationLayout& layout) {
     r.header = f + 2;
     r.numbers = r.header + f + gap;
     r.phasor_legend = r.numbers + f + gap;
+    r.match_label = r.phasor_legend;
+    r.marks_top = matched ? r.match_label + descent + 3 : r.numbers + 6;
     r.phasor = r.phasor_legend + descent + REACH;
     r.legend[0] = r.phasor + REACH + f;
     r.axis[0] = r.legend[0] + descent + REACH;
@@ -73,6 +95,11 @@ Rows rows_of(const LineAnimationLayout& layout) {
     const double last = layout.current ? r.axis[1] : r.axis[0];
     r.scale = last + REACH + f + gap;
     r.height = std::ceil(r.scale + descent + 6);
+    add_band(&r, r.legend[0], f);
+    if (layout.current) {
+        add_band(&r, r.legend[1], f);
+    }
+    add_band(&r, r.scale, f);
     return r;
 }
 
@@ -117,6 +144,23 @@ void line(FigureMarks* out, double x1, double y1, double x2, double y2, int colo
     FigureMark m = mark(FigureMark::Kind::LINE, colour_number, width, {x1, y1, x2, y2});
     m.dash = dash;
     out->push_back(std::move(m));
+}
+
+// A line down the figure at x from top to bottom, in pieces that leave the
+// rows of text across it clear; each piece named id.
+void down(FigureMarks* out, const Rows& rows, double x, double top, double bottom,
+          int colour_number, double width, double dash, const char* id) {
+    double from = top;
+    for (int b = 0; b <= rows.bands; ++b) {
+        const double to = b < rows.bands ? std::min(bottom, rows.band[b][0]) : bottom;
+        if (to > from + 1) {
+            line(out, x, from, x, to, colour_number, width, dash);
+            out->back().id = id;
+        }
+        if (b < rows.bands) {
+            from = std::max(from, rows.band[b][1]);
+        }
+    }
 }
 
 // Which quantity a trace follows along the line.
@@ -286,27 +330,32 @@ void match_marks(FigureMarks* out, const Rows& rows, const LineAnimationLayout& 
     if (match.kind == LineWaveMatch::Kind::NONE) {
         return;
     }
-    const double top = rows.numbers + 6;
+    // The name in its row, over the stub or the section's middle but kept
+    // inside the figure and clear of the row's label at the left; every
+    // line starts under it.
+    const double top = rows.marks_top;
     const double bottom = rows.height - 8;
-    const double label_y = rows.numbers + layout.font_size + 6;
     const double x = line_animation_x(8.0 - 8.0 * match.distance);
-    if (match.kind != LineWaveMatch::Kind::QUARTER_WAVE) {
-        line(out, x, label_y + 4, x, bottom, WHITE, 3);
-        out->back().id = "stub";
-        text(out, x, label_y, "middle", WHITE,
-             match.kind == LineWaveMatch::Kind::SHUNT_STUB ? "stub" : "series stub");
+    const bool quarter = match.kind == LineWaveMatch::Kind::QUARTER_WAVE;
+    const double end = quarter ? line_animation_x(8.0 - 8.0 * (match.distance + 0.25)) : x;
+    const char* name = quarter                                         ? "quarter-wave section"
+                       : match.kind == LineWaveMatch::Kind::SHUNT_STUB ? "stub"
+                                                                       : "series stub";
+    const double half = text_width(name, layout.font_size) / 2.0;
+    const double leftmost = 5 + text_width("V total", layout.font_size) + layout.font_size + half;
+    const double centre =
+        std::clamp((x + end) / 2.0, leftmost, std::max(leftmost, LINE_ANIMATION_WIDTH - 5 - half));
+    if (!quarter) {
+        down(out, rows, x, top, bottom, WHITE, 3, 0, "stub");
+        text(out, centre, rows.match_label, "middle", WHITE, name);
         out->back().id = "stub-label";
         return;
     }
-    const double end = line_animation_x(8.0 - 8.0 * (match.distance + 0.25));
-    for (const double at : {x, end}) {
-        line(out, at, top, at, bottom, WHITE, 2, 4);
-    }
-    out->back().id = "section-generator-end";
-    (out->end() - 2)->id = "section-load-end";
-    line(out, end, label_y + 4, x, label_y + 4, WHITE, 3);
+    down(out, rows, x, top, bottom, WHITE, 2, 4, "section-load-end");
+    down(out, rows, end, top, bottom, WHITE, 2, 4, "section-generator-end");
+    line(out, end, top, x, top, WHITE, 3);
     out->back().id = "section";
-    text(out, (x + end) / 2.0, label_y, "middle", WHITE, "quarter-wave section");
+    text(out, centre, rows.match_label, "middle", WHITE, name);
     out->back().id = "section-label";
 }
 
@@ -379,7 +428,7 @@ FigureMarks line_animation_still_marks(std::complex<double> gamma,
     out.reserve(80);
     for (int k = 0; k <= 8; ++k) {
         const double x = line_animation_x(k);
-        line(&out, x, rows.numbers + 6, x, rows.height - 8, LIGHT_GREY, 1, 2);
+        down(&out, rows, x, rows.marks_top, rows.height - 8, LIGHT_GREY, 1, 2, "");
         const char number[2] = {static_cast<char>('0' + k), 0};
         text(&out, x, rows.numbers, "middle", LIGHT_GREY, number);
     }

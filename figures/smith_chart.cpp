@@ -263,12 +263,12 @@ const char* match_legend(const LineMatch& match) {
     }
     switch (match.kind) {
     case MatchKind::SERIES_STUB:
-        return "Series stub: z toward the generator to r = 1, the stub to the centre";
+        return "Series stub: z toward the generator (d) to r = 1, the short stub (l) to the centre";
     case MatchKind::QUARTER_WAVE:
-        return "Quarter-wave: z toward the generator to the real axis, the section to Z0";
+        return "Quarter-wave: z toward the generator (d) to the real axis, the section (l) to Z0";
     default:
-        return "Shunt stub: y = 1/z (read as g + jb) toward the generator to g = 1, the stub to "
-               "the centre";
+        return "Shunt stub: y = 1/z (read as g + jb) toward the generator (d) to g = 1, the short "
+               "stub (l) to the centre";
     }
 }
 
@@ -358,6 +358,31 @@ void append_match(std::string& out, const SmithGeometry& g, const LineMatch& mat
     out += "</g>\n";
 }
 
+// The match's strokes in the layout: the unit circle of a stub (its paths
+// run along it and the VSWR circle), the line from z to y, and a section's
+// straight moves to the centre.
+void mark_match_strokes(const SmithGeometry& g, const LineMatch& match, LabelLayout& layout) {
+    const ChartMatch m = chart_match(match);
+    double x = 0.0;
+    double y = 0.0;
+    if (!m.quarter) {
+        layout.mark_ring(g.cx + 0.5 * g.radius, g.cy, 0.5 * g.radius, 1.0);
+    }
+    if (m.shunt) {
+        double lx = 0.0;
+        double ly = 0.0;
+        smith_point(g, match.gamma, &lx, &ly);
+        smith_point(g, m.start, &x, &y);
+        layout.mark_line(lx, ly, x, y, 0.5);
+    }
+    if (m.quarter) {
+        for (int s = 0; s < MATCH_SOLUTIONS; ++s) {
+            smith_point(g, solution_end(m, match, s), &x, &y);
+            layout.mark_line(x, y, g.cx, g.cy, 1.0);
+        }
+    }
+}
+
 // The legend, and the admittance's and each solution's label.
 void append_match_labels(std::string& labels_out, const SmithGeometry& g, const LineMatch& match,
                          const PlacedLabel& legend, LabelLayout& layout) {
@@ -388,6 +413,30 @@ void append_match_labels(std::string& labels_out, const SmithGeometry& g, const 
             std::to_string(s + 1) + ": d = " + fixed_text(distance, 4) + " \xce\xbb";
         outward(g, x, y, true, &dx, &dy);
         text(labels_out, layout.place(x, y, 9.0, MATCH_LABEL_SIZE, content, true, dx, dy),
+             MATCH_LABEL_SIZE, content);
+    }
+    // The stub's length (short-circuited) or the section's, beside the
+    // middle of each solution's move to the centre.
+    for (int s = 0; s < MATCH_SOLUTIONS; ++s) {
+        const std::complex<double> end = solution_end(m, match, s);
+        std::complex<double> middle = end / 2.0;
+        std::string content;
+        if (m.quarter) {
+            content = std::to_string(s + 1) + ": l = 0.25 \xce\xbb, Z1 = " +
+                      fixed_text(match.sections[s].section_impedance, 2) + " \xce\xa9";
+        } else {
+            // Half way round the unit circle (centre 0.5, radius 0.5) from
+            // the solution to the centre, the way the path goes.
+            const double from = std::atan2(end.imag(), end.real() - 0.5);
+            const double half = (from + (end.imag() < 0.0 ? -PI : PI)) / 2.0;
+            middle = {0.5 + 0.5 * std::cos(half), 0.5 * std::sin(half)};
+            content = std::to_string(s + 1) + ": l = " +
+                      fixed_text(half_wave_distance(match.stubs[s].short_length, 1e-4), 4) +
+                      " \xce\xbb";
+        }
+        smith_point(g, middle, &x, &y);
+        outward(g, x, y, false, &dx, &dy);
+        text(labels_out, layout.place(x, y, 6.0, MATCH_LABEL_SIZE, content, true, dx, dy),
              MATCH_LABEL_SIZE, content);
     }
     labels_out += "</g>\n";
@@ -480,6 +529,15 @@ std::string smith_chart_svg(const ExactLine& line, const SmithOptions& options) 
     out += "</g>\n";
     if (options.match != nullptr) {
         append_match(out, g, *options.match, layout);
+    }
+    // The strokes labels keep off: the rim with its scale's ticks, the VSWR
+    // circle, and the match's circle and straight moves.
+    layout.mark_ring(g.cx, g.cy, g.radius - 4.0, 4.75);
+    if (line.gamma_magnitude > 0.0) {
+        layout.mark_ring(g.cx, g.cy, g.radius * line.gamma_magnitude, 1.0);
+    }
+    if (options.match != nullptr && options.match->outcome == MatchOutcome::SOLVED) {
+        mark_match_strokes(g, *options.match, layout);
     }
     if (!options.labels) {
         out += "</svg>\n";

@@ -94,7 +94,7 @@ TEST(LineMatchWaveTest, TheStubOrSectionIsDrawnWhereItStands) {
                 EXPECT_DOUBLE_EQ(m.points[0], line_animation_x(position_of(layout.match.distance)));
             }
         }
-        EXPECT_EQ(found, 1);
+        EXPECT_GE(found, 1); // in pieces, clear of the rows of text across it
         // Nothing of the kind without a match, or where none is possible.
         LineAnimationLayout none;
         none.match = line_wave_match(line_match(kind, 50, Load{LOAD_OPEN, 0, 0}), 0);
