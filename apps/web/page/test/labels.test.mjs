@@ -115,6 +115,7 @@ describe("labels clear of each other and of the marks", () => {
     const { context, page } = await openPage(env.browser, `${env.site.url}?z0=50&load=60-j80`);
     try {
       await waitForStage(page, STAGE.result, 1);
+      await page.waitForFunction(() => window.vantorel?.features.line?.animation);
       await page.evaluate((source) => {
         window.__findOverlaps = new Function(`return (${source})`)();
         const host = document.createElement("div");
@@ -128,7 +129,7 @@ describe("labels clear of each other and of the marks", () => {
             for (const [font, stacked] of [[12, false], [19, true], [24, true]]) {
               const found = await page.evaluate(
                 async ([args, font, stacked, marks]) => {
-                  const figures = await window.vantorelAnimation.figures();
+                  const figures = await window.vantorel.features.line.animation.figures();
                   const [method, z0, load, solution] = args;
                   const exact = JSON.parse(figures.ccall("page_link_line", "string", ["number", "string"], [Number(z0), load]));
                   const line = JSON.parse(figures.ccall("line_exact_json", "string", ["number", "number", "number", "number"], [Number(z0), exact.exact.kind, exact.exact.r, exact.exact.x]));
