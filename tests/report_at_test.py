@@ -16,6 +16,7 @@ import math
 import subprocess
 import sys
 import warnings
+from fractions import Fraction
 
 warnings.filterwarnings("ignore")
 import skrf  # noqa: E402
@@ -127,11 +128,47 @@ for z0_text, load in LINES:
     impedance = "infinite" if r == "inf" else f"{r} {'-' if x.startswith('-') else '+'} j{x.lstrip('-')} ohms"
     check(f"Impedance               {impedance}\n" in block, f"{load}: text impedance {impedance} in {block!r}")
 
-# Refusals: one line naming --at, status 2, nothing on standard output.
-for bad in ["-0.1", "x", "inf", "nan", "1e999", "0.1,,0.2", ""]:
+# Far from the load: each distance is reduced modulo half a wavelength from
+# its decimal text, exactly (Python's Fraction), so its figures are those of
+# the reduced distance to the last bit, and it is written back digit for digit.
+FAR = [  # text, as written back
+    ("1000000.3", "1000000.3"), ("1000000000000.3", "1000000000000.3"),
+    ("1000000000000000.3", "1000000000000000.3"), ("1e15+0.3", None),
+    ("100000000.3", "100000000.3"), ("123456789012345.123456789012345", "123456789012345.123456789012345"),
+    ("7.77e14", "777000000000000"), ("2.50000000000000000000000000001", "2.50000000000000000000000000001"),
+    ("0.30e1", "3"), ("1e999", "1e+999"), ("1", "1"), ("1e-400", "0"), ("0.000000000000000000000000000000999", "0"),
+]
+for z0_text, load in [("50", "100+j50"), ("75", "30-j40"), ("50", "open")]:
+    for text, written in FAR:
+        if written is None:
+            continue
+        exact = Fraction(text) % Fraction(1, 2)
+        reduced = float(exact)
+        far = json.loads(run("--z0", z0_text, "--load", load, "--at", text, "--format", "json"))["at"][0]
+        near_one = json.loads(run("--z0", z0_text, "--load", load, "--at", repr(reduced), "--format", "json"))["at"][0]
+        raw = run("--z0", z0_text, "--load", load, "--at", text, "--format", "json")
+        check(f'"wavelengths_from_load": {written},' in raw, f"{text}: written back as {written}")
+        far.pop("wavelengths_from_load")
+        near_one.pop("wavelengths_from_load")
+        check(far == near_one, f"{load} at {text}: {far} against the exact reduction {reduced}: {near_one}")
+        gamma = load_gamma(float(z0_text), load) * cmath.exp(-4j * math.pi * reduced)
+        near(far["gamma"]["magnitude"], abs(gamma), 1e-11, f"{load} at {text}: |Gamma|")
+        if abs(gamma) > 1e-12:
+            angle_near(far["gamma"]["angle_degrees"], math.degrees(cmath.phase(gamma)), 1e-9, f"{load} at {text}: Gamma angle")
+text = run("--at", "1,0,1e15", "--load", "open")
+check("At 1 wavelength from the load" in text and "At 0 wavelengths" in text and "At 1e15 " not in text
+      and "At 1000000000000000 wavelengths" in text, "text: 1 wavelength, 0 wavelengths, every digit")
+
+# Refusals: one line naming --at and why, status 2, nothing on standard output.
+for bad, why in [("-0.1", "out of range"), ("x", "not a number"), ("inf", "not a number"),
+                 ("nan", "not a number"), ("0.1,,0.2", "not a number"), ("", "needs a value"),
+                 ("1e15+0.3", "not a number"),
+                 ("1234567890123456789012345678901", "more than 30 significant digits"),
+                 ("0.1234567890123456789012345678901", "more than 30 significant digits"),
+                 ("1e99999999999", "too large to write back exactly")]:
     done = subprocess.run([REPORT, "--at", bad], capture_output=True, text=True, check=False)
-    check(done.returncode == 2 and done.stdout == "" and done.stderr.count("\n") == 1 and "--at" in done.stderr,
-          f"--at {bad!r}: status {done.returncode}, {done.stderr!r}")
+    check(done.returncode == 2 and done.stdout == "" and done.stderr.count("\n") == 1 and "--at" in done.stderr
+          and why in done.stderr, f"--at {bad!r}: status {done.returncode}, {done.stderr!r}")
 
 for failure in failures[:30]:
     print("FAIL:", failure)

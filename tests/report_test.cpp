@@ -441,7 +441,8 @@ TEST(ReportArgs, BadInvocationsNameTheArgumentTheValueAndWhatIsAllowed) {
         {{"--at", "abc"}, {"--at", "\"abc\"", "not a number"}},
         {{"--at", "inf"}, {"--at", "\"inf\"", "not a number"}},
         {{"--at", "nan"}, {"--at", "\"nan\"", "not a number"}},
-        {{"--at", "1e999"}, {"--at", "\"1e999\"", "out of range"}},
+        {{"--at", "1e99999999999"}, {"--at", "\"1e99999999999\"", "too large"}},
+        {{"--at", std::string(31, '1')}, {"--at", "more than 30 significant digits"}},
         {{"--at", "0.1,,0.2"}, {"--at", "\"\"", "not a number"}},
         {{"--at", "0.1,"}, {"--at", "not a number"}},
         {{"--at", "0.1", "--at", "0.2,-1"}, {"--at", "\"-1\"", "out of range"}},
@@ -480,20 +481,27 @@ TEST(ReportArgs, BadInvocationsNameTheArgumentTheValueAndWhatIsAllowed) {
 TEST(ReportArgs, AtTakesCommaListsAndRepeats) {
     const struct {
         std::vector<std::string> args;
-        std::vector<double> at;
+        std::vector<LineDistance> at;
     } cases[] = {
         {{}, {}},
-        {{"--at", "0.3"}, {0.3}},
-        {{"--at", "0.1,0.25", "--at=1.3", "--load", "open"}, {0.1, 0.25, 1.3}},
-        {{"--at", " 2.5e-1 , 0 ", "--at", "0.1"}, {0.25, 0.0, 0.1}},
-        {{"--at", "-0", "--at", "1e6"}, {0.0, 1e6}},
+        {{"--at", "0.3"}, {{"0.3", 0.3}}},
+        {{"--at", "0.1,0.25", "--at=1.3", "--load", "open"},
+         {{"0.1", 0.1}, {"0.25", 0.25}, {"1.3", 0.3}}},
+        {{"--at", " 2.5e-1 , 0 ", "--at", "0.1"}, {{"0.25", 0.25}, {"0", 0.0}, {"0.1", 0.1}}},
+        {{"--at", "-0", "--at", "1e6", "--at", "+0.750"},
+         {{"0", 0.0}, {"1000000", 0.0}, {"0.75", 0.25}}},
+        // Reduced from the text: 0.77 is 0.27 exactly, not 0.77 - 0.5 in doubles.
+        {{"--at", "0.77,100000000.3,1e-400"}, {{"0.77", 0.27}, {"100000000.3", 0.3}, {"0", 0.0}}},
+        {{"--at", "0.499999999999999999999999999999"}, {{"0.499999999999999999999999999999", 0.0}}},
+        {{"--at", "1.5e-30"}, {{"0.0000000000000000000000000000015", 1.5e-30}}},
     };
     for (const auto& c : cases) {
         const ParsedArgs parsed = parse_report_args(c.args);
         ASSERT_TRUE(parsed.ok) << parsed.error;
         EXPECT_EQ(parsed.options.at, c.at);
-        for (const double d : parsed.options.at) {
-            EXPECT_FALSE(std::signbit(d));
+        for (const LineDistance& d : parsed.options.at) {
+            EXPECT_FALSE(std::signbit(d.reduced));
+            EXPECT_LT(d.reduced, 0.5);
         }
     }
 }

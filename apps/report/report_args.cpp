@@ -217,22 +217,31 @@ std::string parse_match(std::string_view value, ReportOptions* options) {
     return "";
 }
 
-// A comma list, each distance finite and not negative; every use adds to it.
+// A comma list, each distance not negative and read exactly; every use adds to it.
 std::string parse_at(std::string_view value, ReportOptions* options) {
     std::size_t start = 0;
     while (true) {
         const std::size_t comma = value.find(',', start);
         const std::string_view item =
             value.substr(start, comma == std::string_view::npos ? value.npos : comma - start);
-        double number = 0.0;
-        const NumberRead read = read_whole_number(without_spaces(item), &number);
-        if (read == NumberRead::NONE) {
+        LineDistance distance;
+        switch (read_line_distance(without_spaces(item), &distance)) {
+        case DistanceRead::NOT_A_NUMBER:
             return "--at " + quote_value(item) + " is not a number; use " + std::string(AT_ALLOWED);
-        }
-        if (read != NumberRead::OK || !std::isfinite(number) || number < 0.0) {
+        case DistanceRead::NEGATIVE:
             return "--at " + quote_value(item) + " is out of range; use " + std::string(AT_ALLOWED);
+        case DistanceRead::TOO_MANY_DIGITS:
+            return "--at " + quote_value(item) + " has more than " +
+                   std::to_string(LINE_DISTANCE_DIGITS) +
+                   " significant digits, more than the report reduces and writes back exactly";
+        case DistanceRead::TOO_LARGE:
+            return "--at " + quote_value(item) +
+                   " is too large to write back exactly; the report takes distances below "
+                   "1e+1000000000 wavelengths";
+        case DistanceRead::OK:
+            break;
         }
-        options->at.push_back(number + 0.0); // -0 is the load
+        options->at.push_back(distance);
         if (comma == std::string_view::npos) {
             return "";
         }
@@ -649,7 +658,11 @@ std::string report_usage() {
            "                   there, the impedance toward the load, Gamma, and the\n"
            "                   Smith chart's wavelengths-toward-generator reading, to\n"
            "                   12 significant digits; a comma list (--at 0.1,0.3),\n"
-           "                   and it may be given more than once\n"
+           "                   and it may be given more than once. D is reduced\n"
+           "                   modulo half a wavelength from its decimal text,\n"
+           "                   exactly, and written back with every digit: at most\n"
+           "                   30 significant (1000000000000000.3 is 0.3 on); one\n"
+           "                   below 1e-30 is 0\n"
            "  --worksheet DIR  write a worksheet of problems on the line into DIR\n"
            "                   (created if missing): worksheet.html to print and hand\n"
            "                   out, answers.html with the worked answers, answers.json;\n"

@@ -1,6 +1,7 @@
 // Command line of vantorel-report.
 #pragma once
 
+#include "apps/report/report_at.h"
 #include "exercises/problems.h"
 #include "model/line_match.h"
 #include "model/load.h"
@@ -47,7 +48,7 @@ struct ReportOptions {
     bool hide_answers = false; // --hide-answers: the sheet's links carry answers=hidden
     bool match = false;        // --match: work out how to match the line
     MatchKind match_kind = MatchKind::SHUNT_STUB;
-    std::vector<double> at; // --at: distances from the load in wavelengths, finite, >= 0
+    std::vector<LineDistance> at; // --at: distances from the load, read exactly
 };
 
 struct ParsedArgs {
