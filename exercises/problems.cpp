@@ -71,6 +71,20 @@ std::string z0_text(double z0) {
     return number_text(z0) + " ohm";
 }
 
+// The angle of a load's reflection coefficient, with the slips of working it
+// from the load: the sign reversed, and the fraction turned upside down.
+ExerciseStep load_gamma_angle(const char* label, double angle) {
+    ExerciseStep s = step("gamma_angle", label, "degrees", StepType::ANGLE, angle);
+    const double reversed = half_turn_range(-angle);
+    const double inverted = half_turn_range(angle + 180.0);
+    s.slips = {{{reversed, reversed},
+                "The angle's sign is reversed: Γ's angle has the sign of the load's reactance, "
+                "above 0 for an inductive load (X > 0) and below for a capacitive one."},
+               {{inverted, inverted},
+                "This is the angle of (Z0 − Z) / (Z0 + Z); Γ is (Z − Z0) / (Z + Z0)."}};
+    return s;
+}
+
 void solve_gamma(const ExerciseGivens& g, ExerciseSolution& out) {
     const ExactLine line = exact_line(g.z0, g.load);
     const Complex z = Complex(g.load.resistance, g.load.reactance) / g.z0;
@@ -82,8 +96,7 @@ void solve_gamma(const ExerciseGivens& g, ExerciseSolution& out) {
             step("z_load", "Normalised load impedance z = Z / Z0", "", StepType::COMPLEX, z)),
         step("gamma_magnitude", "Size of the reflection coefficient |Γ|", "", StepType::NUMBER,
              line.gamma_magnitude),
-        step("gamma_angle", "Angle of the reflection coefficient", "degrees", StepType::ANGLE,
-             line.gamma_angle),
+        load_gamma_angle("Angle of the reflection coefficient", line.gamma_angle),
         step("vswr", "Voltage standing-wave ratio S", "", StepType::NUMBER, line.vswr),
     };
     out.worked = {
@@ -144,13 +157,16 @@ void solve_voltage_minimum(const ExerciseGivens& g, ExerciseSolution& out) {
     const double minimum = half_wave(line.voltage_minima[0]);
     const double maximum = half_wave(line.voltage_maxima[0]);
     out.steps = {
-        step("gamma_angle", "Angle of the load's reflection coefficient", "degrees",
-             StepType::ANGLE, line.gamma_angle),
+        load_gamma_angle("Angle of the load's reflection coefficient", line.gamma_angle),
         step("d_min", "First voltage minimum from the load", "wavelengths", StepType::DISTANCE,
              minimum),
         step("d_max", "First voltage maximum from the load", "wavelengths", StepType::DISTANCE,
              maximum),
     };
+    out.steps[1].slips = {{{maximum, maximum}, "This is the first voltage maximum."}};
+    out.steps[2].slips = {{{minimum, minimum}, "This is the first voltage minimum."}};
+    out.steps[1].asks_first = true;
+    out.steps[2].asks_first = true;
     out.figures = {{"gamma_magnitude", {line.gamma_magnitude}}};
     out.worked = {
         "Γ = (Z − Z0) / (Z + Z0) = " + shown(line.gamma_magnitude) + " at " +
@@ -183,11 +199,20 @@ void solve_slotted_line(const ExerciseGivens& g, ExerciseSolution& out) {
     z_step.slips = {{{std::conj(load) / g.z0, std::conj(load) / g.z0}, toward_generator}};
     ExerciseStep load_step = step("load", "Load impedance Z", "ohms", StepType::COMPLEX, load);
     load_step.slips = {{{std::conj(load), std::conj(load)}, toward_generator}};
+    ExerciseStep angle = step("gamma_angle", "Angle of the load's reflection coefficient",
+                              "degrees", StepType::ANGLE, found.gamma_angle);
+    const double reversed = half_turn_range(-found.gamma_angle);
+    const double by_360 = half_turn_range(360.0 * g.first_minimum - 180.0);
+    angle.slips = {{{reversed, reversed},
+                    "The angle's sign is reversed: from the minimum back toward the load Γ "
+                    "turns by +720° per wavelength, θ = 720° × D − 180°."},
+                   {{by_360, by_360},
+                    "Γ turns by 720° per wavelength, twice βD: θ = 720° × D − 180°, not "
+                    "360° × D − 180°."}};
     out.steps = {
         step("gamma_magnitude", "Size of the reflection coefficient |Γ|", "", StepType::NUMBER,
              found.gamma_magnitude),
-        step("gamma_angle", "Angle of the load's reflection coefficient", "degrees",
-             StepType::ANGLE, found.gamma_angle),
+        angle,
         z_step,
         load_step,
     };
@@ -267,6 +292,9 @@ void solve_quarter_wave(const ExerciseGivens& g, ExerciseSolution& out) {
     d.second = b.distance;
     ExerciseStep r = step("r", "The line's resistance there", "ohms", StepType::OHMS, a.resistance);
     r.second = b.resistance;
+    r.slips = {{{g.load.resistance, g.load.resistance},
+                "This is the load's own resistance; R is the line's where its impedance is real: "
+                "Z0 S at a voltage maximum, Z0 / S at a minimum."}};
     ExerciseStep z1 = step("z1", "Impedance of the quarter-wave section Z1", "ohms", StepType::OHMS,
                            a.section_impedance);
     z1.second = b.section_impedance;

@@ -56,6 +56,13 @@ enum class StepType {
     ANGLE,    // degrees
 };
 
+// How near an entry must come to a slip's value for the slip to be named.
+enum class SlipNear {
+    STEP,        // as near as to the step's answer (distances wrap each half wavelength)
+    WAVELENGTHS, // within the distance tolerance, as written: 0.61 is not 0.11
+    RELATIVE,    // within the relative tolerance (a value in another unit)
+};
+
 struct ExerciseStep {
     std::string name;  // stable, for data-step: "gamma_magnitude", "d", ...
     std::string label; // what to give, in words
@@ -63,6 +70,7 @@ struct ExerciseStep {
     StepType type = StepType::NUMBER;
     bool normalised = false;     // a value divided by Z0 (or times Z0, an admittance)
     bool admittance = false;     // normalised admittance: y = Y Z0
+    bool asks_first = false;     // a distance that asks for the first such point (d_min)
     std::complex<double> value;  // the answer; solution 1 where there are two
     std::complex<double> second; // solution 2's answer, where the kind has two
     // Slips of this problem's own that a plain rule cannot give, as the value
@@ -70,6 +78,7 @@ struct ExerciseStep {
     struct Slip {
         std::complex<double> value[2];
         std::string message;
+        SlipNear how = SlipNear::STEP;
     };
     std::vector<Slip> slips;
 };

@@ -1,5 +1,6 @@
 #include "exercises/sheet.h"
 
+#include "exercises/checker.h"
 #include "exercises/exercise_units.h"
 #include "figures/load_notation.h"
 
@@ -71,15 +72,23 @@ std::vector<ExerciseGivens> make_exercises(std::uint64_t seed, int count,
     for (int i = 0; i < count; ++i) {
         ExerciseGivens g;
         g.kind = order[static_cast<std::size_t>(i) % order.size()];
-        g.z0 = LINE_IMPEDANCES[random.between(0, 3)];
-        if (g.kind == ExerciseKind::SLOTTED_LINE) {
-            g.vswr = random.between(15, 60) / 10.0;
-            g.first_minimum = random.between(1, 49) / 100.0;
-        } else {
-            pick_load(random, g.z0, &g.load.resistance, &g.load.reactance);
-        }
-        if (g.kind == ExerciseKind::INPUT_IMPEDANCE) {
-            g.distance = random.between(1, 49) / 100.0;
+        // A problem where a usual slip lands within the checker's reach of a
+        // right answer cannot tell the two apart: another is drawn.
+        for (;;) {
+            g.z0 = LINE_IMPEDANCES[random.between(0, 3)];
+            if (g.kind == ExerciseKind::SLOTTED_LINE) {
+                g.vswr = random.between(15, 60) / 10.0;
+                g.first_minimum = random.between(1, 49) / 100.0;
+            } else {
+                pick_load(random, g.z0, &g.load.resistance, &g.load.reactance);
+            }
+            if (g.kind == ExerciseKind::INPUT_IMPEDANCE) {
+                g.distance = random.between(1, 49) / 100.0;
+            }
+            const ExerciseSolution solution = solve_exercise(g);
+            if (solution.ok && !has_ambiguous_slip(solution, g.z0)) {
+                break;
+            }
         }
         sheet.push_back(g);
     }

@@ -197,11 +197,30 @@ TEST(ExerciseCheck, NamesTheUsualSlips) {
         // Slips of the kinds' own.
         {stub, {{"y_load", "1.2-j1.6"}}, "y_load", "admittance"},
         {gamma, {{"gamma_angle", "-153.4"}}, "gamma_angle", "(Z0 − Z)"},
+        {gamma, {{"gamma_angle", "-26.57"}}, "gamma_angle", "sign of the load's reactance"},
+        {slotted, {{"gamma_angle", "93.6"}}, "gamma_angle", "back toward the load"},
+        {slotted, {{"gamma_angle", "-136.8"}}, "gamma_angle", "not 360° × D"},
+        // The VSWR where |Γ| is asked, and |Γ| where the VSWR is.
+        {gamma, {{"gamma_magnitude", "2.618"}}, "gamma_magnitude", "This is the VSWR"},
+        {slotted, {{"gamma_magnitude", "2.5"}}, "gamma_magnitude", "This is the VSWR"},
+        {gamma, {{"vswr", "0.4472"}}, "vswr", "This is |Γ|"},
+        // Negative distances, and the next minimum for the first.
+        {stub, {{"d", "-0.1104"}}, "d", "never negative"},
+        {stub, {{"d", "-0.3896"}}, "d", "never negative"},
+        {minimum, {{"d_min", "0.7869"}}, "d_min", "the next one"},
+        {minimum, {{"d_max", "0.5369"}}, "d_max", "the next one"},
+        // 720 for 360, unreduced (2 d_min = 0.5738) and reduced.
+        {minimum, {{"d_min", "0.5738"}}, "d_min", "divide the angle by 720°"},
+        {minimum, {{"d_min", "0.0738"}}, "d_min", "divide the angle by 720°"},
+        // βd in wavelengths.
+        {input, {{"beta_d", "0.1"}}, "beta_d", "d in wavelengths"},
+        {input, {{"beta_d", "0.6283"}}, "beta_d", "radians"},
         {gamma, {{"gamma_angle", "0.4636"}}, "gamma_angle", "radians"},
         {gamma, {{"vswr", "0.382"}}, "vswr", "1 / S"},
         {minimum, {{"d_min", "0.0369"}}, "d_min", "maximum"},
         {input, {{"beta_d", "72"}}, "beta_d", "2βd"},
         {quarter, {{"d", "0.1849"}, {"z1", "54.77"}}, "z1", "load's resistance"},
+        {quarter, {{"d", "0.1849"}, {"r", "60"}}, "r", "load's own resistance"},
     };
     for (const SlipCase& c : cases) {
         const ExerciseSolution s = solve_exercise(c.givens);
@@ -215,6 +234,97 @@ TEST(ExerciseCheck, NamesTheUsualSlips) {
             EXPECT_EQ(v.message.find("Not right. "), std::string::npos);
         } else {
             EXPECT_NE(v.message.find(c.named), std::string::npos);
+        }
+    }
+}
+
+// Answers that are the same place on the line, half a wavelength on, are
+// right wherever the step does not ask for the first such point.
+TEST(ExerciseCheck, AcceptsEquivalentDistances) {
+    const ExerciseSolution stub = solve_exercise(load_problem(ExerciseKind::STUB, 50, 60, -80));
+    const ExerciseSolution quarter =
+        solve_exercise(load_problem(ExerciseKind::QUARTER_WAVE, 50, 60, -80));
+    const struct {
+        const ExerciseSolution& solution;
+        std::map<std::string, std::string> typed;
+        std::string step;
+    } cases[] = {
+        {stub, {{"d", "0.6104"}}, "d"},
+        {stub, {{"d", "1.1104"}}, "d"},
+        {stub, {{"d", "0.7594"}, {"l", "0.905"}}, "l"}, // solution 2, both half a wave on
+        {stub, {{"d", "0.7594"}, {"l", "0.905"}}, "d"},
+        {quarter, {{"d", "0.6849"}}, "d"},
+    };
+    for (const auto& c : cases) {
+        const StepVerdict v = check(c.solution, c.typed, 50).at(c.step);
+        EXPECT_TRUE(v.right) << c.step << " = " << c.typed.at(c.step) << ": " << v.message;
+        EXPECT_NE(v.message.find("the same place"), std::string::npos) << v.message;
+    }
+}
+
+// Where an entry lies near both a slip and the answer (a load the sheets
+// never give: Z1 from the load's own 5 ohms is 0.3 % from the right Z1), the
+// slip is named.
+TEST(ExerciseCheck, SlipsComeBeforeRight) {
+    const ExerciseGivens g = load_problem(ExerciseKind::QUARTER_WAVE, 50, 5, -4);
+    const ExerciseSolution s = solve_exercise(g);
+    ASSERT_TRUE(s.ok) << s.error;
+    EXPECT_TRUE(has_ambiguous_slip(s, g.z0));
+    const int k = step_named(s, "r").value.real() < 50 ? 0 : 1;
+    const ExerciseStep& d = step_named(s, "d");
+    const std::string typed_d = written(d, k == 0 ? d.value : d.second);
+    const auto v = check(s, {{"d", typed_d}, {"z1", "15.79"}, {"r", "4.98"}}, g.z0);
+    EXPECT_NE(v.at("z1").message.find("load's resistance"), std::string::npos)
+        << v.at("z1").message;
+    EXPECT_NE(v.at("r").message.find("load's own resistance"), std::string::npos)
+        << v.at("r").message;
+    EXPECT_TRUE(v.at("d").right);
+}
+
+// Every step of a sheet's problem written right, as a student would, is
+// right; each usual slip in its place, the other steps right, is named and
+// not right. A generator that kept a problem whose slip lies near a right
+// answer (14 in 100 quarter-wave problems did) fails here.
+TEST(ExerciseSheets, NoSlipNearARightAnswer) {
+    for (std::uint64_t seed = 1; seed <= 150; ++seed) {
+        for (const ExerciseGivens& g : make_exercises(seed, 12, {})) {
+            const ExerciseSolution s = solve_exercise(g);
+            ASSERT_TRUE(s.ok) << s.error;
+            for (int k = 0; k < s.solutions; ++k) {
+                std::map<std::string, std::string> right;
+                for (const ExerciseStep& step : s.steps) {
+                    right[step.name] = written(step, k == 0 ? step.value : step.second);
+                }
+                for (const auto& [name, verdict] : check(s, right, g.z0)) {
+                    ASSERT_TRUE(verdict.right)
+                        << "seed " << seed << " " << exercise_kind_name(g.kind) << " " << name
+                        << " = " << right[name] << ": " << verdict.message;
+                }
+                for (const ExerciseStep& step : s.steps) {
+                    const bool paired = s.solutions == 2 && step.value != step.second;
+                    for (const NamedSlip& slip : step_slips(step, k, g.z0, paired)) {
+                        // The distance picks the solution: the other's d is right.
+                        // A slip that gives the answer itself names nothing;
+                        // one that gives the other solution's distance is
+                        // that solution (a real load's d and 0.5 - d).
+                        const std::complex<double> other = k == 0 ? step.second : step.value;
+                        if (slip_is_answer(step, slip, k == 0 ? step.value : step.second) ||
+                            (paired && step.name == "d" && slip_is_answer(step, slip, other))) {
+                            continue;
+                        }
+                        std::map<std::string, std::string> typed = right;
+                        typed[step.name] = written(step, slip.value);
+                        const StepVerdict v = check(s, typed, g.z0).at(step.name);
+                        ASSERT_FALSE(v.right)
+                            << "seed " << seed << " " << exercise_kind_name(g.kind) << " "
+                            << step.name << " = " << typed[step.name] << " (" << slip.message
+                            << "): " << v.message;
+                        ASSERT_EQ(v.message.rfind("Not right. ", 0), 0u)
+                            << "seed " << seed << " " << exercise_kind_name(g.kind) << " "
+                            << step.name << " = " << typed[step.name] << ": " << v.message;
+                    }
+                }
+            }
         }
     }
 }

@@ -137,14 +137,21 @@ def check_problem(n, p):
 
 
 class Text(html.parser.HTMLParser):
+    """What a reader sees: the text outside the style sheet (whose 170mm is
+    no figure of a problem), and the links."""
     def __init__(self):
         super().__init__()
-        self.text, self.links = [], []
+        self.text, self.links, self.in_style = [], [], False
 
     def handle_data(self, data):
-        self.text.append(data)
+        if not self.in_style:
+            self.text.append(data)
+
+    def handle_endtag(self, tag):
+        self.in_style = self.in_style and tag != "style"
 
     def handle_starttag(self, tag, attrs):
+        self.in_style = self.in_style or tag == "style"
         if tag == "a":
             self.links.append(dict(attrs).get("href", ""))
 
