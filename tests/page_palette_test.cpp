@@ -1,8 +1,8 @@
 // The page's palette: the CSS custom properties the page's build writes hold
 // the palette's RGB under the colours' names, and page.css writes no palette
 // colour by hand and names no property that is not written.
-#include "tools/palette_css.h"
 #include "platform/palette.h"
+#include "tools/palette_css.h"
 
 #include <gtest/gtest.h>
 
