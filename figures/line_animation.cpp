@@ -2,6 +2,7 @@
 
 #include "figures/text_append.h"
 #include "platform/palette.h"
+#include "platform/palette_projector.h"
 
 #include <algorithm>
 #include <cmath>
@@ -462,13 +463,24 @@ FigureMarks line_animation_moving_marks(std::complex<double> gamma, double t,
     return out;
 }
 
-namespace {
+const char* figure_colour(int colour_number, bool contrast) {
+    if (!contrast) {
+        return figure_colour(colour_number);
+    }
+    static char text[16][8];
+    const int n = colour_number & 15;
+    if (text[n][0] == 0) {
+        std::uint8_t rgb[16][3];
+        entry_rgb(STARTUP_PALETTE, true, rgb);
+        std::snprintf(text[n], sizeof text[n], "#%02x%02x%02x", rgb[n][0], rgb[n][1], rgb[n][2]);
+    }
+    return text[n];
+}
 
-// Marks as SVG elements, in drawing order.
-void append_marks_svg(std::string* out, const FigureMarks& marks) {
+void append_figure_marks_svg(std::string* out, const FigureMarks& marks, bool contrast) {
     for (const FigureMark& m : marks) {
         const std::string id = m.id.empty() ? "" : " id=\"" + m.id + "\"";
-        const char* colour = figure_colour(m.colour);
+        const char* colour = figure_colour(m.colour, contrast);
         switch (m.kind) {
         case FigureMark::Kind::TEXT:
             append_format(*out, "<text%s x=\"%.1f\" y=\"%.1f\" text-anchor=\"%s\" fill=\"%s\">",
@@ -498,8 +510,6 @@ void append_marks_svg(std::string* out, const FigureMarks& marks) {
     }
 }
 
-} // namespace
-
 std::string line_animation_svg(std::complex<double> gamma, double t,
                                const LineAnimationLayout& layout) {
     const int height = line_animation_height(layout);
@@ -512,8 +522,8 @@ std::string line_animation_svg(std::complex<double> gamma, double t,
                   layout.antialias ? "" : " shape-rendering=\"crispEdges\"");
     append_format(out, "<rect width=\"100%%\" height=\"100%%\" fill=\"%s\"/>\n",
                   figure_colour(line_animation_background_colour()));
-    append_marks_svg(&out, line_animation_still_marks(gamma, layout));
-    append_marks_svg(&out, line_animation_moving_marks(gamma, t, layout));
+    append_figure_marks_svg(&out, line_animation_still_marks(gamma, layout));
+    append_figure_marks_svg(&out, line_animation_moving_marks(gamma, t, layout));
     out.append("</svg>\n");
     return out;
 }

@@ -69,8 +69,13 @@ FigureMarks line_animation_still_marks(std::complex<double> gamma,
 FigureMarks line_animation_moving_marks(std::complex<double> gamma, double t,
                                         const LineAnimationLayout& layout);
 
-// The colour of a colour number as "#rrggbb".
+// The colour of a colour number as "#rrggbb"; with contrast, the projector
+// palette's.
 const char* figure_colour(int colour_number);
+const char* figure_colour(int colour_number, bool contrast);
+
+// Marks as SVG elements, in drawing order, appended to out.
+void append_figure_marks_svg(std::string* out, const FigureMarks& marks, bool contrast = false);
 
 // One frame at time t (in periods) as a whole SVG document of
 // LINE_ANIMATION_WIDTH x line_animation_height(layout) units, its marks as

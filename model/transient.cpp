@@ -117,12 +117,7 @@ double settled_value(const TransientLine& line, double z, double t) {
     case TransientSource::SINE:
         break;
     }
-    // Between the points the steady state is the same two travelling waves.
-    const std::complex<double> phasor =
-        line.launch *
-        (std::polar(1.0, -TWO_PI * z) + line.gamma_sine * std::polar(1.0, TWO_PI * z)) /
-        (1.0 - line.gamma_source * line.gamma_sine);
-    return (phasor * std::polar(1.0, TWO_PI * t)).imag();
+    return (transient_steady_phasor_at(line, z) * std::polar(1.0, TWO_PI * t)).imag();
 }
 
 // A reactive load: the last sample at which the source end, the middle or
@@ -255,11 +250,14 @@ std::complex<double> transient_phasor(const TransientLine& line, int position, i
 }
 
 std::complex<double> transient_steady_phasor(const TransientLine& line, int position) {
+    return transient_steady_phasor_at(line, position / 8.0);
+}
+
+std::complex<double> transient_steady_phasor_at(const TransientLine& line, double z) {
     const std::complex<double> trip = line.gamma_source * line.gamma_sine;
     if (std::abs(trip) >= 1.0) {
         return 0.0;
     }
-    const double z = position / 8.0;
     return line.launch *
            (std::polar(1.0, -TWO_PI * z) + line.gamma_sine * std::polar(1.0, TWO_PI * z)) /
            (1.0 - trip);

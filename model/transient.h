@@ -109,6 +109,8 @@ std::complex<double> transient_phasor(const TransientLine& line, int position, i
 
 // The limit of the series, when the line settles (else 0).
 std::complex<double> transient_steady_phasor(const TransientLine& line, int position);
+// The same anywhere on the line, z from 0 to 1.
+std::complex<double> transient_steady_phasor_at(const TransientLine& line, double z);
 
 // A setup's figures in range (see TransientSetup).
 bool valid_transient_setup(const TransientSetup& setup);

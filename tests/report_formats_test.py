@@ -253,7 +253,7 @@ REFUSED = [  # arguments, part of the one line on standard error
     (["--z0", "1e5"], '--z0 "1e5" is out of range'),
     (["--smith", "chart.txt"], '--smith "chart.txt" is not a file name ending in .svg or .png'),
     (["--smith", "chart.jpg"], '--smith "chart.jpg" is not a file name ending in .svg or .png'),
-    (["--scale", "2"], "--scale needs --screens, --smith or --animate"),
+    (["--scale", "2"], "--scale needs --screens, --smith, --animate or --lattice"),
     (["--name", "x"], "--name needs --screens"),
 ]
 

@@ -414,10 +414,10 @@ TEST(ReportArgs, BadInvocationsNameTheArgumentTheValueAndWhatIsAllowed) {
         {{"--smith", "out/.png"}, {"--smith", "\"out/.png\""}},
         {{"--smith", "-", "--format", "csv"}, {"--smith -", "--format", "standard output"}},
         // An option that does nothing without another.
-        {{"--scale", "2"}, {"--scale needs --screens, --smith or --animate"}},
+        {{"--scale", "2"}, {"--scale needs --screens, --smith, --animate or --lattice"}},
         {{"--name", "slide"}, {"--name needs --screens"}},
         {{"--name", "slide", "--smith", "c.svg"}, {"--name needs --screens"}},
-        {{"--contrast"}, {"--contrast needs --screens, --smith or --animate"}},
+        {{"--contrast"}, {"--contrast needs --screens, --smith, --animate or --lattice"}},
         {{"--contrast", "--contrast", "--smith", "c.svg"}, {"--contrast"}},
         {{"--contrast=yes", "--smith", "c.svg"}, {"--contrast"}},
         {{"--frequency", "10"}, {"unknown option", "\"--frequency\"", "--help"}},

@@ -484,12 +484,30 @@ bool line_animation_gif(std::complex<double> gamma, int scale, std::string* gif,
                       colours);
 }
 
+bool svg_frames_gif(const std::vector<std::string>& svgs, int width, int height, int scale,
+                    int delay_centiseconds, bool contrast, std::string* gif, std::string* error) {
+    std::vector<std::vector<std::uint8_t>> frames(svgs.size());
+    for (std::size_t f = 0; f < svgs.size(); ++f) {
+        if (!raster_frame(svgs[f], width, height, scale, &frames[f], error)) {
+            return false;
+        }
+    }
+    std::uint8_t colours[LINE_GIF_COLOURS][3];
+    line_gif_colours(contrast, colours);
+    return encode_gif(frames, width * scale, height * scale, delay_centiseconds, gif, error,
+                      colours);
+}
+
 bool write_line_gif(const std::string& path, std::complex<double> gamma, int scale,
                     std::string* error, const LineWaveMatch& match, bool contrast) {
     std::string gif;
     if (!line_animation_gif(gamma, scale, &gif, error, match, contrast)) {
         return false;
     }
+    return write_gif_file(path, gif, error);
+}
+
+bool write_gif_file(const std::string& path, const std::string& gif, std::string* error) {
     const std::size_t slash = path.rfind('/');
     const std::string dir = slash == std::string::npos ? "."
                             : slash == 0               ? "/"

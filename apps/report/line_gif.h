@@ -43,4 +43,12 @@ bool line_animation_gif(std::complex<double> gamma, int scale, std::string* gif,
 bool write_line_gif(const std::string& path, std::complex<double> gamma, int scale,
                     std::string* error, const LineWaveMatch& match = {}, bool contrast = false);
 
+// Frames given as SVG documents of width x height units, each rendered at
+// scale pixels a unit into the 16 colours, as a looping GIF.
+bool svg_frames_gif(const std::vector<std::string>& svgs, int width, int height, int scale,
+                    int delay_centiseconds, bool contrast, std::string* gif, std::string* error);
+
+// A GIF written to path as a whole file, as write_line_gif writes its own.
+bool write_gif_file(const std::string& path, const std::string& gif, std::string* error);
+
 } // namespace vantorel

@@ -40,6 +40,13 @@ constexpr std::string_view KINDS_ALLOWED =
 constexpr std::string_view PAGE_ALLOWED = "the page's address: an http, https or file address "
                                           "without spaces, quotes, ? or # "
                                           "(https://.../index.html)";
+constexpr std::string_view TRANSIENT_ALLOWED = "step, pulse or sine";
+constexpr std::string_view RG_ALLOWED = "a source resistance of 0 to 32767 ohms";
+constexpr std::string_view WIDTH_ALLOWED =
+    "a pulse's width of more than 0 and at most 200 line delays";
+constexpr std::string_view UNTIL_ALLOWED = "more than 0 and at most 200 line delays";
+constexpr std::string_view TAU_ALLOWED = "a time constant of 0.001 to 1000 line delays";
+constexpr std::string_view LATTICE_ALLOWED = "a file name ending in .svg or .png";
 constexpr std::size_t NAME_LIMIT = 200; // leaves room in NAME_MAX for "-N.png" and temporaries
 
 std::string quote_value(std::string_view text) {
@@ -249,6 +256,73 @@ std::string parse_at(std::string_view value, ReportOptions* options) {
     }
 }
 
+// A number within [lowest, highest] (lowest itself refused when open_low).
+std::string parse_ranged(std::string_view name, std::string_view value, std::string_view allowed,
+                         double lowest, bool open_low, double highest, double* out) {
+    double number = 0.0;
+    if (!whole_number(without_spaces(value), &number)) {
+        return std::string(name) + " " + quote_value(value) + " is not a number; use " +
+               std::string(allowed);
+    }
+    if (!(number >= lowest && number <= highest) || (open_low && number == lowest)) {
+        return std::string(name) + " " + quote_value(value) + " is out of range; use " +
+               std::string(allowed);
+    }
+    *out = number + 0.0;
+    return "";
+}
+
+std::string parse_transient(std::string_view value, ReportOptions* options) {
+    const std::string text = lower_case(value);
+    if (text == "step") {
+        options->transient_source = TransientSource::STEP;
+    } else if (text == "pulse") {
+        options->transient_source = TransientSource::PULSE;
+    } else if (text == "sine") {
+        options->transient_source = TransientSource::SINE;
+    } else {
+        return "--transient " + quote_value(value) + " is not a source; use " +
+               std::string(TRANSIENT_ALLOWED);
+    }
+    options->transient = true;
+    return "";
+}
+
+std::string parse_rg(std::string_view value, ReportOptions* options) {
+    options->rg_given = true;
+    return parse_ranged("--rg", value, RG_ALLOWED, 0.0, false, REPORT_VALUE_LIMIT, &options->rg);
+}
+
+std::string parse_width(std::string_view value, ReportOptions* options) {
+    return parse_ranged("--width", value, WIDTH_ALLOWED, 0.0, true, TRANSIENT_WIDTH_LIMIT,
+                        &options->width);
+}
+
+std::string parse_until(std::string_view value, ReportOptions* options) {
+    return parse_ranged("--until", value, UNTIL_ALLOWED, 0.0, true, TRANSIENT_UNTIL_LIMIT,
+                        &options->until);
+}
+
+std::string parse_load_c(std::string_view value, ReportOptions* options) {
+    options->load_element = LoadElement::CAPACITOR;
+    return parse_ranged("--load-c", value, TAU_ALLOWED, TRANSIENT_TAU_LOWEST, false,
+                        TRANSIENT_TAU_LIMIT, &options->load_tau);
+}
+
+std::string parse_load_l(std::string_view value, ReportOptions* options) {
+    options->load_element = LoadElement::INDUCTOR;
+    return parse_ranged("--load-l", value, TAU_ALLOWED, TRANSIENT_TAU_LOWEST, false,
+                        TRANSIENT_TAU_LIMIT, &options->load_tau);
+}
+
+std::string parse_lattice(std::string_view value, ReportOptions* options) {
+    if (!names_file_ending(value, {".svg", ".png"})) {
+        return "--lattice " + quote_value(value) + " is not " + std::string(LATTICE_ALLOWED);
+    }
+    options->lattice_file = std::string(value);
+    return "";
+}
+
 std::string parse_worksheet(std::string_view value, ReportOptions* options) {
     options->worksheet_dir = std::string(value);
     return "";
@@ -359,6 +433,13 @@ const ValueOption VALUE_OPTIONS[] = {
     {"--seed", SEED_ALLOWED, parse_seed},
     {"--kinds", KINDS_ALLOWED, parse_kinds},
     {"--page", PAGE_ALLOWED, parse_page},
+    {"--transient", TRANSIENT_ALLOWED, parse_transient},
+    {"--rg", RG_ALLOWED, parse_rg},
+    {"--width", WIDTH_ALLOWED, parse_width},
+    {"--until", UNTIL_ALLOWED, parse_until},
+    {"--load-c", TAU_ALLOWED, parse_load_c},
+    {"--load-l", TAU_ALLOWED, parse_load_l},
+    {"--lattice", LATTICE_ALLOWED, parse_lattice},
 };
 
 ParsedArgs failure(const std::string& message) {
@@ -438,7 +519,72 @@ std::string extra_argument_message(const std::vector<std::string>& args,
     return "unexpected argument" + see_help();
 }
 
+// The options of the line switched on go with --transient, and it with a
+// load it can drive: R, open or short, with at most one of C and L.
+template <typename Given> std::string check_transient(ReportOptions& options, const Given& given) {
+    if (!given("--transient")) {
+        for (const char* name :
+             {"--rg", "--width", "--until", "--load-c", "--load-l", "--lattice"}) {
+            if (given(name)) {
+                return std::string(name) + " needs --transient: it sets the line switched on";
+            }
+        }
+        return "";
+    }
+    for (const char* name : {"--vswr", "--match", "--worksheet"}) {
+        if (given(name)) {
+            return std::string(name) + " cannot be given with --transient";
+        }
+    }
+    if (given("--load-c") && given("--load-l")) {
+        return "--load-c and --load-l cannot both be given: the load has one of them";
+    }
+    if (given("--width") && options.transient_source != TransientSource::PULSE) {
+        return "--width needs --transient pulse: it is the pulse's width";
+    }
+    if (options.load_kind == LOAD_USER && options.load_imag != 0.0) {
+        return "--load with --transient is a resistance, open or short; put a capacitor or "
+               "inductor in series with --load-c or --load-l";
+    }
+    if (options.load_kind == LOAD_OPEN && options.load_element != LoadElement::NONE) {
+        return std::string(given("--load-c") ? "--load-c" : "--load-l") +
+               " cannot stand in series with an open load; give --load its resistance (0 for none)";
+    }
+    if (!options.rg_given) {
+        options.rg = options.char_impedance;
+    }
+    return "";
+}
+
 } // namespace
+
+TransientSetup report_transient_setup(const ReportOptions& options) {
+    TransientSetup setup;
+    setup.z0 = options.char_impedance;
+    setup.rg = options.rg;
+    setup.load_kind = options.load_kind;
+    setup.load_r = options.load_kind == LOAD_USER ? options.load_real : 0.0;
+    setup.element = options.load_element;
+    setup.tau = options.load_tau;
+    setup.source = options.transient_source;
+    setup.width = options.width;
+    return setup;
+}
+
+ReportOptions transient_tables_options(const ReportOptions& options) {
+    ReportOptions line = options;
+    if (options.load_element == LoadElement::NONE) {
+        return line;
+    }
+    const double two_pi = 6.283185307179586;
+    const double z0 = options.char_impedance;
+    line.load_real = options.load_kind == LOAD_USER ? options.load_real : 0.0;
+    line.load_kind = LOAD_USER;
+    line.load_imag = options.load_element == LoadElement::CAPACITOR
+                         ? -z0 / (two_pi * options.load_tau)
+                         : two_pi * options.load_tau * z0;
+    return line;
+}
 
 std::string shown_value(std::string_view value, std::size_t limit) {
     return shown_text(value, limit);
@@ -547,20 +693,25 @@ ParsedArgs parse_report_args(const std::vector<std::string>& args) {
         return failure("--hide-answers is given more than once");
     }
     parsed.options.hide_answers = hide_answers;
+    const std::string transient_error = check_transient(parsed.options, given);
+    if (!transient_error.empty()) {
+        return failure(transient_error);
+    }
     parsed.options.show_help = help;
     parsed.options.show_version = version;
     if (help || version) {
         return parsed;
     }
     // Options that only shape a file are refused without the file.
-    const bool files = given("--screens") || given("--smith") || given("--animate");
+    const bool files =
+        given("--screens") || given("--smith") || given("--animate") || given("--lattice");
     if (given("--scale") && !files) {
-        return failure("--scale needs --screens, --smith or --animate: it sets the size of "
-                       "their pictures");
+        return failure("--scale needs --screens, --smith, --animate or --lattice: it sets the "
+                       "size of their pictures");
     }
     if (contrast && !files) {
-        return failure("--contrast needs --screens, --smith or --animate: it sets the colours of "
-                       "their pictures");
+        return failure("--contrast needs --screens, --smith, --animate or --lattice: it sets the "
+                       "colours of their pictures");
     }
     parsed.options.contrast = contrast;
     if (contrast_flag->count() > 1) {
@@ -581,7 +732,8 @@ bool smith_to_stdout(const ReportOptions& options) {
 
 bool prints_table(const ReportOptions& options) {
     return options.format_given || (options.screens_dir.empty() && options.smith_file.empty() &&
-                                    options.animate_file.empty() && options.worksheet_dir.empty());
+                                    options.animate_file.empty() && options.worksheet_dir.empty() &&
+                                    options.lattice_file.empty());
 }
 
 std::string report_usage() {
@@ -590,6 +742,9 @@ std::string report_usage() {
            "                      [--animate FILE.gif] [--contrast] [--match METHOD]\n"
            "                      [--at D[,D...]]...\n"
            "       vantorel-report [--z0 OHMS] --vswr S --vmin D [options as above]\n"
+           "       vantorel-report --transient step|pulse|sine [--rg OHMS] [--width W]\n"
+           "                      [--until T] [--load R|open|short] [--load-c TAU|--load-l TAU]\n"
+           "                      [--lattice FILE] [--animate FILE.gif] [options as above]\n"
            "       vantorel-report --worksheet DIR [--problems N] [--seed S] [--kinds LIST]\n"
            "                      [--page URL] [--hide-answers]\n"
            "\n"
@@ -613,7 +768,8 @@ std::string report_usage() {
            "                   (created if missing); replaces all four or none\n"
            "  --scale N        the pictures' size: screen pixels are N x N pixels in the\n"
            "                   PNG files and the GIF, the Smith chart N times 520\n"
-           "                   pixels; 1 to 8 (with --screens, --smith or --animate)\n"
+           "                   pixels, the bounce diagram N times 640; 1 to 8 (with\n"
+           "                   --screens, --smith, --animate or --lattice)\n"
            "  --name PREFIX    screen files are PREFIX-1.png to PREFIX-4.png\n"
            "                   (default screen; with --screens)\n"
            "  --smith FILE     write a Smith chart of the line: SVG when FILE ends in\n"
@@ -626,9 +782,10 @@ std::string report_usage() {
            "                   the voltage and current along the line, the incident\n"
            "                   and reflected waves, the envelope, the turning phasors;\n"
            "                   each frame after the first holds only what changes\n"
-           "  --contrast       draw the screens, the Smith chart and the GIF in the\n"
-           "                   projector palette: brighter colours on black that stand\n"
-           "                   out on a projector (with --screens, --smith or --animate)\n"
+           "  --contrast       draw the screens, the Smith chart, the GIF and the bounce\n"
+           "                   diagram in the projector palette: brighter colours on\n"
+           "                   black that stand out on a projector (with --screens,\n"
+           "                   --smith, --animate or --lattice)\n"
            "  --vswr S         a slotted-line measurement: the standing-wave ratio, 1 or\n"
            "                   more, or inf for total reflection (with --vmin)\n"
            "  --vmin D         where the first voltage minimum lies, D wavelengths from\n"
@@ -663,6 +820,30 @@ std::string report_usage() {
            "                   exactly, and written back with every digit: at most\n"
            "                   30 significant (1000000000000000.3 is 0.3 on); one\n"
            "                   below 1e-30 is 0\n"
+           "  --transient SRC  switch the line on: a unit source, step, pulse (--width)\n"
+           "                   or sine (period T, the time a wave takes along the line,\n"
+           "                   which is one wavelength long), from t = 0 through --rg\n"
+           "                   into the load. Adds the bounce series (each wave's start,\n"
+           "                   direction, voltage and current), the voltage and current\n"
+           "                   at the nine points every 0.05 T, a step's final value,\n"
+           "                   and for a sine the nine phasors after each round trip\n"
+           "                   and their steady state. The tables show the load at the\n"
+           "                   sine's frequency (R - j/(wC) or R + jwL).\n"
+           "  --rg OHMS        the source's resistance, 0 to 32767 ohms (default Z0)\n"
+           "  --width W        the pulse's width in line delays T, 0 < W <= 200\n"
+           "                   (default 1; with --transient pulse)\n"
+           "  --until T        how long, in line delays, 0 < T <= 200 (default: until\n"
+           "                   the echoes stay below 1e-3 of the first wave, at most 200)\n"
+           "  --load-c TAU     a capacitor in series with --load's resistance (0 for\n"
+           "                   none), given by its time constant against Z0 in line\n"
+           "                   delays, TAU = Z0 C / T, 0.001 to 1000\n"
+           "  --load-l TAU     an inductor in series, TAU = L / (Z0 T), 0.001 to 1000\n"
+           "  --lattice FILE   write the bounce diagram: SVG when FILE ends in .svg,\n"
+           "                   PNG when in .png; the line across, time down, each wave\n"
+           "                   labelled with its voltage, both ends' reflection\n"
+           "                   coefficients. With --transient, --animate writes the\n"
+           "                   voltage along the line as the echoes arrive, a sine's\n"
+           "                   steady-state envelope faint behind it\n"
            "  --worksheet DIR  write a worksheet of problems on the line into DIR\n"
            "                   (created if missing): worksheet.html to print and hand\n"
            "                   out, answers.html with the worked answers, answers.json;\n"
@@ -681,8 +862,8 @@ std::string report_usage() {
            "  -h, --help       show this help\n"
            "  --version        show the version\n"
            "\n"
-           "With --screens, --smith or --animate the table is printed only if --format\n"
-           "is given.\n"
+           "With --screens, --smith, --animate or --lattice the table is printed only if\n"
+           "--format is given.\n"
            "Options may be written --name=VALUE; -- ends the options. A value that\n"
            "starts with a minus may follow its option (--load -j50).\n"
            "\n"

@@ -5,6 +5,7 @@
 #include "exercises/problems.h"
 #include "model/line_match.h"
 #include "model/load.h"
+#include "model/transient.h"
 
 #include <cstdint>
 #include <string>
@@ -49,7 +50,25 @@ struct ReportOptions {
     bool match = false;        // --match: work out how to match the line
     MatchKind match_kind = MatchKind::SHUNT_STUB;
     std::vector<LineDistance> at; // --at: distances from the load, read exactly
+    // --transient: the line switched on, through --rg into the load, with
+    // --load-c or --load-l in series with its resistance.
+    bool transient = false;
+    TransientSource transient_source = TransientSource::STEP;
+    bool rg_given = false;
+    double rg = 50;   // ohms, 0 to 32767; Z0 unless given
+    double width = 1; // a pulse's width, line delays
+    double until = 0; // line delays, 0: until the echoes settle
+    LoadElement load_element = LoadElement::NONE;
+    double load_tau = 1;      // line delays
+    std::string lattice_file; // non-empty: write the bounce diagram there
 };
+
+// The setup of the line switched on that the options name.
+TransientSetup report_transient_setup(const ReportOptions& options);
+
+// The line the report's tables show beside a transient: the load at the
+// sine's frequency (R - j / (w C) or R + j w L).
+ReportOptions transient_tables_options(const ReportOptions& options);
 
 struct ParsedArgs {
     ReportOptions options;

@@ -2,6 +2,7 @@
 
 #include "apps/report/report_at.h"
 #include "apps/report/report_match.h"
+#include "apps/report/report_transient.h"
 #include "apps/report/report_values.h"
 #include "figures/load_notation.h"
 #include "figures/number_text.h"
@@ -388,6 +389,9 @@ std::string format_text(const ReportOptions& options) {
     if (envelope.flat) {
         out += "  flat: no standing wave\n";
     }
+    if (options.transient) {
+        out += format_transient_text(options);
+    }
     return out;
 }
 
@@ -439,6 +443,9 @@ std::string format_csv(const ReportOptions& options, const SlottedReport* slotte
     if (!options.at.empty()) {
         out += "\n" + format_at_csv(line, options.at);
     }
+    if (options.transient) {
+        out += format_transient_csv(options);
+    }
     return out;
 }
 
@@ -460,6 +467,9 @@ std::string format_json(const ReportOptions& options, const SlottedReport* slott
     }
     if (!options.at.empty()) {
         out += "  \"at\": " + format_at_json(line, options.at) + ",\n";
+    }
+    if (options.transient) {
+        out += "  \"transient\": " + format_transient_json(options) + ",\n";
     }
     out += "  \"reflection_coefficient\": ";
     append_json_phasor(out, reflection_coefficient());

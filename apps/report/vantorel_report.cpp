@@ -7,6 +7,7 @@
 #include "apps/report/report_screens.h"
 #include "apps/report/report_slotted.h"
 #include "apps/report/report_smith.h"
+#include "apps/report/report_transient.h"
 #include "apps/report/report_values.h"
 #include "apps/report/report_worksheet.h"
 #include "figures/line_animation.h"
@@ -51,7 +52,9 @@ int main(int argc, char** argv) {
     } else {
         // A slotted-line measurement gives the load; the tables are for the
         // nearest load the program's questions take.
-        vantorel::ReportOptions line = options;
+        // Beside a transient, the tables are for the load at the sine's frequency.
+        vantorel::ReportOptions line =
+            options.transient ? vantorel::transient_tables_options(options) : options;
         std::string measured;
         vantorel::SlottedReport slotted{};
         if (options.measured) {
@@ -81,7 +84,14 @@ int main(int argc, char** argv) {
         if (!options.smith_file.empty() && !vantorel::write_report_smith(line, &out, &error)) {
             return write_failed(error);
         }
-        if (!options.animate_file.empty()) {
+        if (!options.lattice_file.empty() && !vantorel::write_transient_lattice(options, &error)) {
+            return write_failed(error);
+        }
+        if (!options.animate_file.empty() && options.transient) {
+            if (!vantorel::write_transient_gif(options, &error)) {
+                return write_failed(error);
+            }
+        } else if (!options.animate_file.empty()) {
             // With --match, the matched line of the first solution, for its own load.
             const vantorel::LineMatch match = vantorel::report_match(options);
             const bool matched = options.match && match.outcome == vantorel::MatchOutcome::SOLVED;
