@@ -27,8 +27,8 @@ package)
 test)
     packages="$packages googletest libgtest-dev xvfb xdotool openbox clang-14 libclang-rt-14-dev libbenchmark-dev clang-format clang-tidy python3 e2fsprogs"
     # The report's figures checked against scikit-rf, its GIF decoded by PIL and
-    # set beside what gifsicle makes of it.
-    packages="$packages python3-scikit-rf python3-pil gifsicle"
+    # set beside what gifsicle makes of it, the line switched on against ngspice.
+    packages="$packages python3-scikit-rf python3-pil gifsicle ngspice"
     # The package's checks: lintian, the menu entry, AppStream data, man
     # pages and the copyright file's licences.
     packages="$packages $packaging lintian desktop-file-utils appstream man-db licensecheck"

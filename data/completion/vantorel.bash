@@ -30,6 +30,7 @@ _vantorel()
             --load) COMPREPLY=($(compgen -W 'open short' -- "$cur")) ;;
             --format) COMPREPLY=($(compgen -W 'text csv json' -- "$cur")) ;;
             --match) COMPREPLY=($(compgen -W 'stub series-stub quarter-wave' -- "$cur")) ;;
+            --transient) COMPREPLY=($(compgen -W 'step pulse sine' -- "$cur")) ;;
             --kinds)
                 # A comma list: the last item completes after the others.
                 local done_items=${cur%"${cur##*,}"}
@@ -37,7 +38,7 @@ _vantorel()
                     slotted-line stub quarter-wave' -- "${cur##*,}"))
                 compopt -o nospace 2>/dev/null
                 ;;
-            --smith) _filedir '@(svg|png)' ;;
+            --smith | --lattice) _filedir '@(svg|png)' ;;
             --animate) _filedir gif ;;
             *)
                 case $wanted in

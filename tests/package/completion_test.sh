@@ -46,7 +46,9 @@ expect() { # expect LINE WANTED
     got=$(completions "$1")
     check "'$1<TAB>' offers '$2'${got:+ (got '$got')}" test "$got" = "$2"
 }
-expect "$report --lo" "--load"
+expect "$report --lo" "--load --load-c --load-l"
+expect "$report --transient " "pulse sine step"
+expect "$report --lattice " "chart.png chart.svg folder"
 expect "$report --load " "open short"
 expect "$report --load s" "short"
 expect "$report --load=o" "open"
@@ -71,6 +73,9 @@ for format in $(completions "$report --format "); do
 done
 for method in $(completions "$report --match "); do
     "$report" --load 100+j50 --match "$method" > /dev/null 2>&1 || refused="$refused --match $method"
+done
+for source in $(completions "$report --transient "); do
+    "$report" --transient "$source" > /dev/null 2>&1 || refused="$refused --transient $source"
 done
 for kind in $(completions "$report --kinds "); do
     "$report" --worksheet "$work/sheet" --problems 1 --kinds "$kind" > /dev/null 2>&1 ||
