@@ -95,10 +95,10 @@ std::string source_text(const TransientSetup& setup) {
 }
 
 std::string load_words(const TransientSetup& setup) {
-    if (setup.load_kind == LOAD_OPEN) {
+    if (setup.load.kind == LOAD_OPEN) {
         return "Load open";
     }
-    const double r = setup.load_kind == LOAD_USER ? setup.load_r : 0.0;
+    const double r = setup.load.kind == LOAD_USER ? setup.load.resistance : 0.0;
     std::string out = "Load " + number_text(r) + " ohms";
     if (setup.element == LoadElement::CAPACITOR) {
         out += " + C, Z0 C = " + number_text(setup.tau) + " T";

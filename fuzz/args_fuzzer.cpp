@@ -13,6 +13,7 @@
 #include "model/exact_line.h"
 #include "model/line_state.h"
 #include "model/slotted_line.h"
+#include "model/transient.h"
 
 #include <cmath>
 #include <cstdint>
@@ -71,7 +72,9 @@ void check_options(const ReportOptions& o) {
                           (o.load.resistance != 0 || o.load.reactance != 0));
     const bool files_ok = o.scale >= 1 && o.scale <= REPORT_SCALE_LIMIT && !o.name.empty() &&
                           o.name.find('/') == std::string::npos;
-    if (!kind_ok || !z0_ok || !load_ok || !files_ok) {
+    // A transient the parser let through is one the model takes.
+    const bool transient_ok = !o.transient || valid_transient_setup(report_transient_setup(o));
+    if (!kind_ok || !z0_ok || !load_ok || !files_ok || !transient_ok) {
         fail("options out of range", load_text(o));
     }
     // The load as the report writes it reads back as a load.

@@ -141,10 +141,11 @@ double reactive_settle_time(const TransientLine& line) {
 bool valid_transient_setup(const TransientSetup& s) {
     const bool tau_ok = s.element == LoadElement::NONE ||
                         (s.tau >= TRANSIENT_TAU_LOWEST && s.tau <= TRANSIENT_TAU_LIMIT);
-    const bool load_ok = s.load_kind == LOAD_OPEN || s.load_kind == LOAD_SHORT ||
-                         (s.load_kind == LOAD_USER && s.load_r >= 0.0 && std::isfinite(s.load_r));
+    const bool load_ok = s.load.kind == LOAD_OPEN || s.load.kind == LOAD_SHORT ||
+                         (s.load.kind == LOAD_USER && s.load.resistance >= 0.0 &&
+                          std::isfinite(s.load.resistance) && s.load.reactance == 0.0);
     return s.z0 > 0.0 && std::isfinite(s.z0) && s.rg >= 0.0 && std::isfinite(s.rg) && tau_ok &&
-           load_ok && !(s.load_kind == LOAD_OPEN && s.element != LoadElement::NONE) &&
+           load_ok && !(s.load.kind == LOAD_OPEN && s.element != LoadElement::NONE) &&
            (s.source != TransientSource::PULSE ||
             (s.width > 0.0 && s.width <= TRANSIENT_WIDTH_LIMIT));
 }
@@ -153,11 +154,11 @@ TransientLine transient_line(const TransientSetup& setup) {
     TransientLine line{};
     line.setup = setup;
     const double z0 = setup.z0;
-    const double r = setup.load_kind == LOAD_USER ? setup.load_r : 0.0; // a short's 0
+    const double r = setup.load.kind == LOAD_USER ? setup.load.resistance : 0.0; // a short's 0
     line.launch = z0 / (setup.rg + z0);
     line.gamma_source = (setup.rg - z0) / (setup.rg + z0);
     line.reactive = setup.element != LoadElement::NONE;
-    const double resistive_gamma = setup.load_kind == LOAD_OPEN ? 1.0 : (r - z0) / (r + z0);
+    const double resistive_gamma = setup.load.kind == LOAD_OPEN ? 1.0 : (r - z0) / (r + z0);
     switch (setup.element) {
     case LoadElement::NONE:
         line.gamma_load = resistive_gamma;
@@ -183,7 +184,7 @@ TransientLine transient_line(const TransientSetup& setup) {
     }
     }
     // At DC the load is its resistance, an open with a capacitor.
-    const bool dc_open = setup.load_kind == LOAD_OPEN || setup.element == LoadElement::CAPACITOR;
+    const bool dc_open = setup.load.kind == LOAD_OPEN || setup.element == LoadElement::CAPACITOR;
     if (dc_open) {
         line.final_voltage = 1.0;
         line.final_current = 0.0;
@@ -193,7 +194,7 @@ TransientLine transient_line(const TransientSetup& setup) {
     }
     // Lossless ends keep the waves going for ever: an ideal source (Rg = 0)
     // and a load that takes no power (an open, a short, a pure L or C).
-    const bool lossless_load = setup.load_kind != LOAD_USER || (line.reactive && r == 0.0) ||
+    const bool lossless_load = setup.load.kind != LOAD_USER || (line.reactive && r == 0.0) ||
                                (!line.reactive && std::fabs(resistive_gamma) == 1.0);
     line.settles = !(setup.rg == 0.0 && lossless_load);
     if (!line.settles) {

@@ -25,8 +25,9 @@
 // V(z, t) = V+ + V-, I(z, t) = (V+ - V-) / Z0, current toward the load.
 #pragma once
 
+#include "model/load.h"
+
 #include <complex>
-#include <cstdint>
 #include <vector>
 
 namespace vantorel {
@@ -45,11 +46,12 @@ constexpr double TRANSIENT_SETTLED = 1e-3;     // of the first wave: the echoes 
 constexpr double TRANSIENT_SAMPLE_STEP = 0.05; // line delays between samples
 
 struct TransientSetup {
-    double z0 = 50;                          // ohms, > 0
-    double rg = 50;                          // the source's resistance, ohms, >= 0, finite
-    std::int16_t load_kind = 0;              // LOAD_USER, LOAD_OPEN or LOAD_SHORT
-    double load_r = 50;                      // ohms, >= 0 (LOAD_USER only)
-    LoadElement element = LoadElement::NONE; // in series with load_r (not with an open)
+    double z0 = 50; // ohms, > 0
+    double rg = 50; // the source's resistance, ohms, >= 0, finite
+    // A resistance (its reactance 0), an open or a short; with `element`
+    // in series with it (not with an open; a short's resistance is 0).
+    Load load = {LOAD_USER, 50, 0};
+    LoadElement element = LoadElement::NONE;
     // The element's time constant against Z0 in line delays: Z0 C / T or
     // L / (Z0 T); within [TRANSIENT_TAU_LOWEST, TRANSIENT_TAU_LIMIT].
     double tau = 1;

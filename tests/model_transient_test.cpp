@@ -22,8 +22,7 @@ TransientSetup setup_of(double rg, std::int16_t kind, double r,
     TransientSetup s;
     s.z0 = 50;
     s.rg = rg;
-    s.load_kind = kind;
-    s.load_r = r;
+    s.load = {kind, r, 0};
     s.element = element;
     s.tau = tau;
     s.source = source;
@@ -98,15 +97,15 @@ TEST(TransientTest, BouncesCarryTheirVoltageCurrentAndDirection) {
 // along the line V(d) proportional to exp(j beta d) (1 + Gamma(d)).
 std::complex<double> divider_steady_state(const TransientSetup& s, int position) {
     const double two_pi = 2 * std::numbers::pi;
-    const double r = s.load_kind == LOAD_USER ? s.load_r : 0;
+    const double r = s.load.kind == LOAD_USER ? s.load.resistance : 0;
     double x = 0;
     if (s.element == LoadElement::CAPACITOR) {
         x = -s.z0 / (two_pi * s.tau);
     } else if (s.element == LoadElement::INDUCTOR) {
         x = two_pi * s.tau * s.z0;
     }
-    const std::int16_t kind = s.element == LoadElement::NONE ? s.load_kind : LOAD_USER;
-    const ExactLine line = exact_line(s.z0, kind, r, x);
+    const std::int16_t kind = s.element == LoadElement::NONE ? s.load.kind : LOAD_USER;
+    const ExactLine line = exact_line(s.z0, Load{kind, r, x});
     const auto incident = [&](int k) { return std::polar(1.0, two_pi * (8 - k) / 8.0); };
     // The incident wave from the generator end's voltage, or from its current
     // where the voltage there is 0 (a short one wavelength away).
@@ -139,7 +138,8 @@ TEST(TransientTest, SinePhasorsSumToTheSteadyState) {
     for (TransientSetup s : setups) {
         s.source = TransientSource::SINE;
         const TransientLine line = transient_line(s);
-        const std::string name = "Rg " + std::to_string(s.rg) + " R " + std::to_string(s.load_r);
+        const std::string name =
+            "Rg " + std::to_string(s.rg) + " R " + std::to_string(s.load.resistance);
         for (int k = 0; k < LINE_POSITIONS; ++k) {
             const std::complex<double> expected = divider_steady_state(s, k);
             EXPECT_LT(std::abs(transient_phasor(line, k, 2000) - expected), 1e-9) << name << k;
@@ -168,7 +168,7 @@ TEST(TransientTest, MatchedSourcePhasorsAreTheExactLines) {
     TransientSetup s = setup_of(50, LOAD_USER, 100, LoadElement::INDUCTOR, 0.1);
     s.source = TransientSource::SINE;
     const TransientLine line = transient_line(s);
-    const ExactLine exact = exact_line(50, LOAD_USER, 100, 2 * std::numbers::pi * 0.1 * 50);
+    const ExactLine exact = exact_line(50, Load{LOAD_USER, 100, 2 * std::numbers::pi * 0.1 * 50});
     for (int k = 0; k < LINE_POSITIONS; ++k) {
         const std::complex<double> incident =
             0.5 * std::polar(1.0, 2 * std::numbers::pi * (8 - k) / 8.0);

@@ -542,11 +542,11 @@ template <typename Given> std::string check_transient(ReportOptions& options, co
     if (given("--width") && options.transient_source != TransientSource::PULSE) {
         return "--width needs --transient pulse: it is the pulse's width";
     }
-    if (options.load_kind == LOAD_USER && options.load_imag != 0.0) {
+    if (options.load.kind == LOAD_USER && options.load.reactance != 0.0) {
         return "--load with --transient is a resistance, open or short; put a capacitor or "
                "inductor in series with --load-c or --load-l";
     }
-    if (options.load_kind == LOAD_OPEN && options.load_element != LoadElement::NONE) {
+    if (options.load.kind == LOAD_OPEN && options.load_element != LoadElement::NONE) {
         return std::string(given("--load-c") ? "--load-c" : "--load-l") +
                " cannot stand in series with an open load; give --load its resistance (0 for none)";
     }
@@ -562,8 +562,7 @@ TransientSetup report_transient_setup(const ReportOptions& options) {
     TransientSetup setup;
     setup.z0 = options.char_impedance;
     setup.rg = options.rg;
-    setup.load_kind = options.load_kind;
-    setup.load_r = options.load_kind == LOAD_USER ? options.load_real : 0.0;
+    setup.load = options.load;
     setup.element = options.load_element;
     setup.tau = options.load_tau;
     setup.source = options.transient_source;
@@ -578,11 +577,11 @@ ReportOptions transient_tables_options(const ReportOptions& options) {
     }
     const double two_pi = 6.283185307179586;
     const double z0 = options.char_impedance;
-    line.load_real = options.load_kind == LOAD_USER ? options.load_real : 0.0;
-    line.load_kind = LOAD_USER;
-    line.load_imag = options.load_element == LoadElement::CAPACITOR
-                         ? -z0 / (two_pi * options.load_tau)
-                         : two_pi * options.load_tau * z0;
+    line.load.resistance = options.load.kind == LOAD_USER ? options.load.resistance : 0.0;
+    line.load.kind = LOAD_USER;
+    line.load.reactance = options.load_element == LoadElement::CAPACITOR
+                              ? -z0 / (two_pi * options.load_tau)
+                              : two_pi * options.load_tau * z0;
     return line;
 }
 

@@ -51,11 +51,11 @@ const char* source_name(TransientSource source) {
 }
 
 std::string load_description(const TransientSetup& setup) {
-    if (setup.load_kind == LOAD_OPEN) {
+    if (setup.load.kind == LOAD_OPEN) {
         return "open";
     }
-    const double r = setup.load_kind == LOAD_USER ? setup.load_r : 0.0;
-    std::string out = setup.load_kind == LOAD_SHORT && setup.element == LoadElement::NONE
+    const double r = setup.load.kind == LOAD_USER ? setup.load.resistance : 0.0;
+    std::string out = setup.load.kind == LOAD_SHORT && setup.element == LoadElement::NONE
                           ? std::string("short")
                           : number_text(r) + " ohms";
     if (setup.element == LoadElement::CAPACITOR) {
