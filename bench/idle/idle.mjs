@@ -385,103 +385,156 @@ function readSdlCounts(file) {
   }
 }
 
-async function processWindows(pid, xvfbPid, sdlCounts, pace) {
-  const results = [];
+// Measures WINDOWS windows of SECONDS, every subject in the same windows:
+// each a process on an X server of its own, its SDL counts and its wait
+// counters where it has them. Returns each subject's list of windows.
+async function processWindows(subjects) {
+  const results = subjects.map(() => []);
+  const sample = (s) => ({
+    cpu: cpuNs(s.pid), x: cpuNs(s.xPid), wakes: voluntarySwitches(s.pid), sdl: s.sdl?.(), pace: s.pace?.(),
+  });
   for (let w = 0; w < WINDOWS; w++) {
-    const before = { cpu: cpuNs(pid), x: cpuNs(xvfbPid), wakes: voluntarySwitches(pid), sdl: sdlCounts?.(), pace: pace?.() };
+    const before = subjects.map(sample);
     const start = process.hrtime.bigint();
     await sleep(SECONDS * 1000);
-    const after = { cpu: cpuNs(pid), x: cpuNs(xvfbPid), wakes: voluntarySwitches(pid), sdl: sdlCounts?.(), pace: pace?.() };
+    const after = subjects.map(sample);
     const seconds = Number(process.hrtime.bigint() - start) / 1e9;
-    const result = {
-      cpu: (100 * (after.cpu - before.cpu)) / (seconds * 1e9),
-      x: (100 * (after.x - before.x)) / (seconds * 1e9),
-      wakes: (after.wakes - before.wakes) / seconds,
-    };
-    if (sdlCounts) {
-      result.presents = (after.sdl.presents - before.sdl.presents) / seconds;
-      result.polls = (after.sdl.polls - before.sdl.polls) / seconds;
-    }
-    if (pace) {
-      result.emptyPolls = (after.pace[EMPTY_POLLS] - before.pace[EMPTY_POLLS]) / seconds;
-      result.delays = (after.pace[DELAYS] - before.pace[DELAYS]) / seconds;
-    }
-    results.push(result);
+    subjects.forEach((s, i) => {
+      const [b, a] = [before[i], after[i]];
+      const result = {
+        cpu: (100 * (a.cpu - b.cpu)) / (seconds * 1e9),
+        x: (100 * (a.x - b.x)) / (seconds * 1e9),
+        wakes: (a.wakes - b.wakes) / seconds,
+      };
+      result.both = result.cpu + result.x;
+      if (s.sdl) {
+        result.presents = (a.sdl.presents - b.sdl.presents) / seconds;
+        result.polls = (a.sdl.polls - b.sdl.polls) / seconds;
+      }
+      if (s.pace) {
+        result.emptyPolls = (a.pace[EMPTY_POLLS] - b.pace[EMPTY_POLLS]) / seconds;
+        result.delays = (a.pace[DELAYS] - b.pace[DELAYS]) / seconds;
+      }
+      results[i].push(result);
+    });
   }
   return results;
 }
 
-async function waitForWindow(display, pid) {
+async function waitForWindow(display, pid, name) {
   for (let i = 0; i < 100; i++) {
     try {
-      const found = xdotool(display, "search", "--all", "--pid", String(pid), "--name", "^Vantorel$");
+      const found = xdotool(display, "search", "--all", "--pid", String(pid), "--name", `^${name}$`);
       if (found) return found.split("\n")[0];
     } catch {
       // not yet
     }
     await sleep(100);
   }
-  throw new Error("the window did not open");
+  throw new Error(`the window ${name} did not open`);
 }
 
+// The pace of the rays or the wheel as the window's pixels show it
+// (pace_probe.c), over PACE_SECONDS outside the measured windows.
+const PACE_SECONDS = 5;
+function pixelPace(probe, display, windowId, what) {
+  try {
+    const out = execFileSync(probe, [what, windowId, String(PACE_SECONDS)], {
+      env: { ...process.env, DISPLAY: display }, encoding: "utf8",
+    });
+    return Number(out.trim());
+  } catch {
+    return NaN;
+  }
+}
+
+// The program, the floor program (floor.c) and the idle reference each on an
+// X server of their own, all measured in the same windows; the program goes
+// through its four waiting states while the other two stay as they are.
 async function measureWindow(program, reference) {
   const work = mkdtempSync(path.join(os.tmpdir(), "vantorel-idle-"));
-  const { xvfb, display } = await startXvfb();
+  const servers = [];
   const children = [];
   try {
-    const preload = path.join(work, "sdl_counts.so");
     const sdlFlags = execFileSync("pkg-config", ["--cflags", "sdl2"], { encoding: "utf8" }).trim().split(/\s+/);
+    const sdlLibs = execFileSync("pkg-config", ["--libs", "sdl2"], { encoding: "utf8" }).trim().split(/\s+/);
+    const preload = path.join(work, "sdl_counts.so");
     execFileSync("cc", ["-O2", "-shared", "-fPIC", ...sdlFlags, "-o", preload, path.join(HERE, "sdl_counts.c"), "-ldl"]);
-    const countsFile = path.join(work, "counts");
-    const env = {
-      ...process.env,
-      DISPLAY: display,
-      SDL_AUDIODRIVER: process.env.SDL_AUDIODRIVER ?? "dummy",
-      LD_PRELOAD: preload,
-      VANTOREL_SDL_COUNTS: countsFile,
+    const floor = path.join(work, "floor");
+    execFileSync("cc", ["-O2", ...sdlFlags, "-o", floor, path.join(HERE, "floor.c"), ...sdlLibs]);
+    const probe = path.join(work, "pace_probe");
+    execFileSync("cc", ["-O2", "-o", probe, path.join(HERE, "pace_probe.c"), "-lX11", "-lm"]);
+    const server = async () => {
+      const started = await startXvfb();
+      servers.push(started.xvfb);
+      return started;
     };
-    delete env.WAYLAND_DISPLAY;
-    const app = spawn(program, [], { env, stdio: "ignore" });
+    const baseEnv = (display) => {
+      const env = { ...process.env, DISPLAY: display, SDL_AUDIODRIVER: process.env.SDL_AUDIODRIVER ?? "dummy" };
+      delete env.WAYLAND_DISPLAY;
+      return env;
+    };
+
+    const own = await server();
+    const countsFile = path.join(work, "counts");
+    const app = spawn(program, [], {
+      env: { ...baseEnv(own.display), LD_PRELOAD: preload, VANTOREL_SDL_COUNTS: countsFile }, stdio: "ignore",
+    });
     children.push(app);
-    const windowId = await waitForWindow(display, app.pid);
-    xdotool(display, "windowfocus", "--sync", windowId);
-    await sleep(1000);
-    const pace = symbolReader(program, app.pid, [EMPTY_POLLS, DELAYS]);
-    const sdl = () => readSdlCounts(countsFile);
-    const states = {};
-    states.title = await processWindows(app.pid, xvfb.pid, sdl, pace);
-    xdotool(display, "key", "x");
-    await sleep(1500);
-    states.wheel = await processWindows(app.pid, xvfb.pid, sdl, pace);
-    xdotool(display, "key", "n");
-    await sleep(700);
-    xdotool(display, "key", "n");
-    await sleep(4000);
-    states.prompt = await processWindows(app.pid, xvfb.pid, sdl, pace);
-    for (let i = 0; i < 4; i++) {
-      xdotool(display, "key", "space");
-      await sleep(1000);
-    }
-    await sleep(1000);
-    states.closing = await processWindows(app.pid, xvfb.pid, sdl, pace);
-    app.kill("SIGTERM");
+    const windowId = await waitForWindow(own.display, app.pid, "Vantorel");
+    xdotool(own.display, "windowfocus", "--sync", windowId);
+    const geometry = /Geometry: (\d+)x(\d+)/.exec(xdotool(own.display, "getwindowgeometry", windowId));
+
+    const floorServer = await server();
+    const floorCounts = path.join(work, "floor-counts");
+    const floorApp = spawn(floor, [geometry[1], geometry[2]], {
+      env: { ...baseEnv(floorServer.display), LD_PRELOAD: preload, VANTOREL_SDL_COUNTS: floorCounts }, stdio: "ignore",
+    });
+    children.push(floorApp);
+    await waitForWindow(floorServer.display, floorApp.pid, "floor");
 
     let idle = null;
     if (reference) {
+      const idleServer = await server();
       const [command, ...args] = reference.split(" ");
-      const other = spawn(command, args, {
-        env: { ...process.env, DISPLAY: display, SDL_AUDIODRIVER: process.env.SDL_AUDIODRIVER ?? "dummy" },
-        stdio: "ignore",
-      });
-      children.push(other);
-      await sleep(4000);
-      if (other.exitCode === null) idle = await processWindows(other.pid, xvfb.pid, null, null);
-      other.kill("SIGTERM");
+      idle = spawn(command, args, { env: baseEnv(idleServer.display), stdio: "ignore" });
+      idle.xPid = idleServer.xvfb.pid;
+      children.push(idle);
     }
-    return { states, idle, pace: pace !== null };
+    await sleep(reference ? 4000 : 1000);
+
+    const pace = symbolReader(program, app.pid, [EMPTY_POLLS, DELAYS]);
+    const subjects = [
+      { pid: app.pid, xPid: own.xvfb.pid, sdl: () => readSdlCounts(countsFile), pace },
+      { pid: floorApp.pid, xPid: floorServer.xvfb.pid, sdl: () => readSdlCounts(floorCounts) },
+    ];
+    if (idle && idle.exitCode === null) subjects.push({ pid: idle.pid, xPid: idle.xPid });
+    const states = {};
+    const measure = async (key) => {
+      const [mine, floorResults, idleResults] = await processWindows(subjects);
+      states[key] = { program: mine, floor: floorResults, idle: idleResults ?? null };
+    };
+    await measure("title");
+    states.title.pixels = pixelPace(probe, own.display, windowId, "rays");
+    xdotool(own.display, "key", "x");
+    await sleep(1500);
+    await measure("wheel");
+    states.wheel.pixels = pixelPace(probe, own.display, windowId, "wheel");
+    xdotool(own.display, "key", "n");
+    await sleep(700);
+    xdotool(own.display, "key", "n");
+    await sleep(4000);
+    await measure("prompt");
+    for (let i = 0; i < 4; i++) {
+      xdotool(own.display, "key", "space");
+      await sleep(1000);
+    }
+    await sleep(1000);
+    await measure("closing");
+    return { states, pace: pace !== null, idleUp: subjects.length === 3 };
   } finally {
     for (const child of children) child.kill("SIGKILL");
-    xvfb.kill("SIGTERM");
+    for (const xvfb of servers) xvfb.kill("SIGTERM");
     rmSync(work, { recursive: true, force: true });
   }
 }
@@ -547,26 +600,37 @@ async function runPage(site) {
 }
 
 async function runWindow(program, reference) {
-  const { states, idle, pace } = await measureWindow(program, reference);
-  const idleMedian = idle ? minMedian(idle.map((x) => x.cpu)).median : NaN;
+  const { states, pace, idleUp } = await measureWindow(program, reference);
+  const median = (r, key) => minMedian(r.map((x) => x[key])).median;
   const rows = STATES.map(([key, label]) => {
-    const r = states[key];
-    const cpu = minMedian(r.map((x) => x.cpu)).median;
+    const { program: r, floor, idle } = states[key];
+    const both = median(r, "both");
     const paceText =
       !pace ? ""
-      : key === "title" ? `${fmt(minMedian(r.map((x) => x.emptyPolls)).median, 0)} rays/s`
-      : key === "wheel" ? `${fmt(minMedian(r.map((x) => x.delays)).median, 0)} steps/s`
+      : key === "title" ? `${fmt(median(r, "emptyPolls"), 0)} rays/s`
+      : key === "wheel" ? `${fmt(median(r, "delays"), 0)} steps/s`
       : "";
-    return [label, pair(r.map((x) => x.cpu)), idle ? `${fmt(cpu / idleMedian, 2)} x idle ref` : "-",
-      pair(r.map((x) => x.x)), pair(r.map((x) => x.wakes), 0), pair(r.map((x) => x.presents), 0),
-      pair(r.map((x) => x.polls), 0), paceText];
+    const pixels = states[key].pixels !== undefined ? fmt(states[key].pixels, 1) : "";
+    return [label, pair(r.map((x) => x.cpu)), pair(r.map((x) => x.x)), pair(r.map((x) => x.both)),
+      pair(floor.map((x) => x.both)), `${fmt(both / median(floor, "both"), 2)} x`,
+      idle ? pair(idle.map((x) => x.both)) : "-", idle ? `${fmt(both / median(idle, "both"), 2)} x` : "-",
+      pair(r.map((x) => x.wakes), 0), pair(r.map((x) => x.presents), 0), pair(r.map((x) => x.polls), 0),
+      paceText, pixels];
   });
-  console.log("The window under Xvfb: % of one core; per second: wake-ups (the main thread's voluntary");
-  console.log("sleeps), presents and SDL input polls; pace from the program's own wait counters");
-  table(["state", "program", "against", "X server", "wakes/s", "presents/s", "polls/s", "pace"], rows);
-  if (idle) {
-    console.log(`Idle reference (${reference}), same X server: ${pair(idle.map((x) => x.cpu))} % of one core, ` +
-      `X server ${pair(idle.map((x) => x.x))} %, ${pair(idle.map((x) => x.wakes), 0)} wakes/s`);
+  console.log(`The window under Xvfb: % of one core (min / median of ${WINDOWS} x ${SECONDS} s), each program counted with`);
+  console.log("its own X server, the floor program and the idle reference measured in the same windows; per second:");
+  console.log("the program's wake-ups (its main thread's voluntary sleeps), presents and SDL input polls; pace from");
+  console.log(`the program's own wait counters and, read from the window's pixels over ${PACE_SECONDS} s after the windows, rays or steps a second`);
+  table(["state", "program", "its X", "program + X", "floor + X", "x floor (target <= 1.2)", `${reference ?? "idle"} + X`,
+    "x idle ref", "wakes/s", "presents/s", "polls/s", "pace", "pace, pixels"], rows);
+  const floorAll = STATES.flatMap(([key]) => states[key].floor);
+  console.log(`Floor program (one 8 x 8 square a refresh), all windows: ${pair(floorAll.map((x) => x.cpu))} % + X ` +
+    `${pair(floorAll.map((x) => x.x))} %, ${pair(floorAll.map((x) => x.wakes), 0)} wakes/s, ` +
+    `${pair(floorAll.map((x) => x.presents), 0)} presents/s`);
+  if (idleUp) {
+    const idleAll = STATES.flatMap(([key]) => states[key].idle);
+    console.log(`Idle reference (${reference}), all windows: ${pair(idleAll.map((x) => x.cpu))} % + X ` +
+      `${pair(idleAll.map((x) => x.x))} %, ${pair(idleAll.map((x) => x.wakes), 0)} wakes/s`);
   } else if (reference) {
     console.log(`Idle reference (${reference}) did not stay up; no ratio.`);
   }
