@@ -16,23 +16,30 @@ const std::uint8_t* row_of(const std::uint8_t* now, int y) {
 
 } // namespace
 
+bool changed_span(const ShownPicture& shown, const std::uint8_t* now, int y, int x0, int x1,
+                  int* first, int* last) {
+    const std::uint8_t* is = row_of(now, y);
+    const std::uint8_t* was = shown.pixels[y];
+    const std::size_t width = static_cast<std::size_t>(x1) - x0 + 1;
+    if (std::memcmp(is + x0, was + x0, width) == 0)
+        return false;
+    while (is[x0] == was[x0])
+        x0++;
+    while (is[x1] == was[x1])
+        x1--;
+    *first = x0;
+    *last = x1;
+    return true;
+}
+
 DirtyRect changed_pixels(const ShownPicture& shown, const std::uint8_t* now, DirtyRect r) {
     DirtyRect found{1, 1, 0, 0};
     if (rect_empty(r))
         return found;
-    const std::size_t width = static_cast<std::size_t>(r.x1) - r.x0 + 1;
     for (int y = r.y0; y <= r.y1; y++) {
-        const std::uint8_t* is = row_of(now, y);
-        const std::uint8_t* was = shown.pixels[y];
-        if (std::memcmp(is + r.x0, was + r.x0, width) == 0)
-            continue;
-        int x0 = r.x0;
-        while (is[x0] == was[x0])
-            x0++;
-        int x1 = r.x1;
-        while (is[x1] == was[x1])
-            x1--;
-        widen(&found, DirtyRect{x0, y, x1, y});
+        int x0 = 0, x1 = 0;
+        if (changed_span(shown, now, y, r.x0, r.x1, &x0, &x1))
+            widen(&found, DirtyRect{x0, y, x1, y});
     }
     return found;
 }

@@ -20,6 +20,11 @@ struct ShownPicture {
 // what is shown.
 DirtyRect changed_pixels(const ShownPicture& shown, const std::uint8_t* now, DirtyRect r);
 
+// The part of row y from x0 to x1 whose pixels differ from what is shown, in
+// first and last; false when none do.
+bool changed_span(const ShownPicture& shown, const std::uint8_t* now, int y, int x0, int x1,
+                  int* first, int* last);
+
 // Takes the pixels of r in now as shown.
 void remember_pixels(ShownPicture* shown, const std::uint8_t* now, DirtyRect r);
 

@@ -379,9 +379,14 @@ const DELAYS = "_ZN8vantorel14console_delaysE";
 function readSdlCounts(file) {
   try {
     const data = readFileSync(file);
-    return { presents: Number(data.readBigUInt64LE(0)), polls: Number(data.readBigUInt64LE(8) + data.readBigUInt64LE(16)) };
+    return {
+      presents: Number(data.readBigUInt64LE(0)),
+      polls: Number(data.readBigUInt64LE(8) + data.readBigUInt64LE(16)),
+      rects: Number(data.readBigUInt64LE(24)),
+      pixels: Number(data.readBigUInt64LE(32)),
+    };
   } catch {
-    return { presents: 0, polls: 0 };
+    return { presents: 0, polls: 0, rects: 0, pixels: 0 };
   }
 }
 
@@ -410,6 +415,9 @@ async function processWindows(subjects) {
       if (s.sdl) {
         result.presents = (a.sdl.presents - b.sdl.presents) / seconds;
         result.polls = (a.sdl.polls - b.sdl.polls) / seconds;
+        const presents = a.sdl.presents - b.sdl.presents;
+        result.rectsEach = presents > 0 ? (a.sdl.rects - b.sdl.rects) / presents : 0;
+        result.pixelsEach = presents > 0 ? (a.sdl.pixels - b.sdl.pixels) / presents : 0;
       }
       if (s.pace) {
         result.emptyPolls = (a.pace[EMPTY_POLLS] - b.pace[EMPTY_POLLS]) / seconds;
@@ -614,15 +622,17 @@ async function runWindow(program, reference) {
     return [label, pair(r.map((x) => x.cpu)), pair(r.map((x) => x.x)), pair(r.map((x) => x.both)),
       pair(floor.map((x) => x.both)), `${fmt(both / median(floor, "both"), 2)} x`,
       idle ? pair(idle.map((x) => x.both)) : "-", idle ? `${fmt(both / median(idle, "both"), 2)} x` : "-",
-      pair(r.map((x) => x.wakes), 0), pair(r.map((x) => x.presents), 0), pair(r.map((x) => x.polls), 0),
+      pair(r.map((x) => x.wakes), 0), pair(r.map((x) => x.presents), 0),
+      `${fmt(median(r, "rectsEach"), 1)} / ${fmt(median(r, "pixelsEach"), 0)}`, pair(r.map((x) => x.polls), 0),
       paceText, pixels];
   });
   console.log(`The window under Xvfb: % of one core (min / median of ${WINDOWS} x ${SECONDS} s), each program counted with`);
   console.log("its own X server, the floor program and the idle reference measured in the same windows; per second:");
-  console.log("the program's wake-ups (its main thread's voluntary sleeps), presents and SDL input polls; pace from");
+  console.log("the program's wake-ups (its main thread's voluntary sleeps), presents (with the median rectangles and pixels");
+  console.log("each sends on) and SDL input polls; pace from");
   console.log(`the program's own wait counters and, read from the window's pixels over ${PACE_SECONDS} s after the windows, rays or steps a second`);
   table(["state", "program", "its X", "program + X", "floor + X", "x floor (target <= 1.2)", `${reference ?? "idle"} + X`,
-    "x idle ref", "wakes/s", "presents/s", "polls/s", "pace", "pace, pixels"], rows);
+    "x idle ref", "wakes/s", "presents/s", "rects / pixels a present", "polls/s", "pace", "pace, pixels"], rows);
   const floorAll = STATES.flatMap(([key]) => states[key].floor);
   console.log(`Floor program (one 8 x 8 square a refresh), all windows: ${pair(floorAll.map((x) => x.cpu))} % + X ` +
     `${pair(floorAll.map((x) => x.x))} %, ${pair(floorAll.map((x) => x.wakes), 0)} wakes/s, ` +

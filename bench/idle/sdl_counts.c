@@ -1,5 +1,6 @@
 /* Counts, for the waiting benchmark, how often a program shows its window
- * surface and looks for input through SDL, without changing what it does.
+ * surface (and how many rectangles and pixels it sends) and looks for input
+ * through SDL, without changing what it does.
  * Loaded with LD_PRELOAD; the counts live in a small file that the benchmark
  * reads while the program runs (VANTOREL_SDL_COUNTS names it). */
 #define _GNU_SOURCE
@@ -11,7 +12,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
-enum { PRESENTS, POLLS, PUMPS, COUNTS };
+enum { PRESENTS, POLLS, PUMPS, RECTS, PIXELS, COUNTS };
 
 static volatile uint64_t scratch[COUNTS];
 static volatile uint64_t* counts = scratch;
@@ -35,11 +36,18 @@ __attribute__((constructor)) static void open_counts(void) {
 
 int SDL_UpdateWindowSurface(SDL_Window* window) {
     counts[PRESENTS]++;
+    counts[RECTS]++;
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window, &w, &h);
+    counts[PIXELS] += (uint64_t)w * (uint64_t)h;
     return NEXT(SDL_UpdateWindowSurface)(window);
 }
 
 int SDL_UpdateWindowSurfaceRects(SDL_Window* window, const SDL_Rect* rects, int n) {
     counts[PRESENTS]++;
+    counts[RECTS] += (uint64_t)n;
+    for (int i = 0; i < n; i++)
+        counts[PIXELS] += (uint64_t)rects[i].w * (uint64_t)rects[i].h;
     return NEXT(SDL_UpdateWindowSurfaceRects)(window, rects, n);
 }
 

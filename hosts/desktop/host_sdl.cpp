@@ -4,6 +4,7 @@
 #include "hosts/desktop/sdl_audio.h"
 #include "hosts/desktop/sdl_input.h"
 #include "hosts/desktop/sdl_window.h"
+#include "hosts/desktop/wait_clock.h"
 #include "hosts/desktop/window_title.h"
 #include "platform/host.h"
 #include "platform/screen_state.h"
@@ -23,8 +24,6 @@ constexpr int HEIGHT = 480;
 // promptly; a blocked getch wakes more often.
 constexpr int MAX_SLEEP_MS = 25;
 constexpr int KEY_WAIT_SLICE_MS = 10;
-
-const std::chrono::steady_clock::time_point CLOCK_START = std::chrono::steady_clock::now();
 
 } // namespace
 
@@ -71,18 +70,18 @@ void host_poll_input() {
 }
 
 std::int64_t host_now_us() {
-    return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() -
-                                                                 CLOCK_START)
-        .count();
+    return program_now_us();
 }
 
+// A sleep shorter than the time to the window's next present is served
+// without sleeping.
 void host_sleep_until(std::int64_t time_us) {
-    sdl_input_sleep(time_us, MAX_SLEEP_MS);
+    sdl_input_sleep(time_us, MAX_SLEEP_MS, true);
 }
 
-// A program blocked in getch looks for its key more often.
+// A program blocked in getch looks for its key more often, and really waits.
 void host_wait_key(std::int64_t until_us) {
-    sdl_input_sleep(until_us, KEY_WAIT_SLICE_MS);
+    sdl_input_sleep(until_us, KEY_WAIT_SLICE_MS, false);
 }
 
 std::int64_t host_wall_seconds() {

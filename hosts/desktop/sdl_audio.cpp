@@ -8,6 +8,8 @@
 // between buffers.
 #include "hosts/desktop/sdl_audio.h"
 
+#include "hosts/desktop/wait_clock.h"
+
 #include "platform/host.h"
 
 #include <SDL.h>
@@ -81,7 +83,9 @@ void audio_callback(void* /*user*/, Uint8* stream, int length) {
     auto* out = reinterpret_cast<Sint16*>(stream);
     int samples = length / static_cast<int>(sizeof(Sint16));
     double sample_us = 1e6 / audio.rate;
-    double window = static_cast<double>(host_now_us()) - audio.lag_us;
+    // The real clock: a tone placed while the program's clock is ahead plays
+    // when the program meant it to.
+    double window = static_cast<double>(real_now_us()) - audio.lag_us;
     // Follow the clock; start again from it when the device fell behind or ran ahead.
     if (audio.next_sample_us < 0 || audio.next_sample_us < window - 2 * audio.lag_us ||
         audio.next_sample_us > window + 2 * audio.lag_us) {

@@ -4,6 +4,7 @@
 #include "hosts/desktop/sdl_input.h"
 
 #include "hosts/desktop/sdl_window.h"
+#include "hosts/desktop/wait_clock.h"
 #include "platform/host.h"
 #include "platform/keymap.h"
 
@@ -235,11 +236,12 @@ void on_event(const SDL_Event& event) {
 }
 
 // Reads the display's connection for new events. Each wake of a sleep reads
-// it once; a poll reads it again only if that was a while ago, as in a loop
-// that draws without sleeping.
+// it once; a poll reads it again only if that was a while ago by the real
+// clock, as in a loop that draws without sleeping (the polls of a program
+// drawing on through sleeps served without sleeping come within microseconds).
 void pump() {
     SDL_PumpEvents();
-    input.last_pump_us = host_now_us();
+    input.last_pump_us = real_now_us();
 }
 
 } // namespace
@@ -264,7 +266,7 @@ void sdl_input_stop() {
 void sdl_input_poll() {
     if (!sdl_window_is_open())
         return;
-    if (host_now_us() - input.last_pump_us >= PUMP_INTERVAL_US)
+    if (real_now_us() - input.last_pump_us >= PUMP_INTERVAL_US)
         pump();
     SDL_Event event;
     while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0)
@@ -286,19 +288,31 @@ bool sdl_input_quit_requested() {
 //
 // A picture the window holds is shown from here when its refresh is due: the
 // sleep wakes for it, then sleeps on to its own end.
-void sdl_input_sleep(std::int64_t time_us, int slice_ms) {
+//
+// A sleep that may run ahead and ends no later than the window's next
+// present is served by moving the program's clock on to its end: what the
+// program draws meanwhile is shown at that present all the same, so between
+// two presents it draws on without waking. Its pace is then exactly that of
+// its sleeps, which a real sleep each time would stretch by what each one
+// oversleeps.
+void sdl_input_sleep(std::int64_t time_us, int slice_ms, bool may_run_ahead) {
     for (;;) {
         if (sdl_input_quit_requested())
             return;
         sdl_window_present_held();
-        std::int64_t now = host_now_us();
-        if (time_us - now <= 0)
+        if (time_us - program_now_us() <= 0)
             return;
+        if (may_run_ahead && time_us <= sdl_window_next_present_us()) {
+            move_program_clock_to(time_us);
+            return;
+        }
+        std::int64_t now = real_now_us();
         std::int64_t wake = std::min<std::int64_t>(time_us, now + slice_ms * 1000);
         std::int64_t held = sdl_window_held_due_us();
         if (held > now && held < wake)
             wake = held;
-        std::this_thread::sleep_for(std::chrono::microseconds(wake - now));
+        if (wake > now)
+            std::this_thread::sleep_for(std::chrono::microseconds(wake - now));
         if (sdl_window_is_open()) {
             pump();
             if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_TRUE)

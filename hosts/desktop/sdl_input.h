@@ -18,8 +18,10 @@ void sdl_input_poll();
 // True once the window was closed or a quit signal came.
 bool sdl_input_quit_requested();
 
-// Sleeps until time_us in slices of slice_ms, returning early once input is
-// queued or a quit was requested.
-void sdl_input_sleep(std::int64_t time_us, int slice_ms);
+// Sleeps until time_us on the program's clock in slices of slice_ms,
+// returning early once input is queued or a quit was requested. With
+// may_run_ahead, a sleep that ends before the window's next present moves
+// the program's clock on instead (wait_clock.h).
+void sdl_input_sleep(std::int64_t time_us, int slice_ms, bool may_run_ahead);
 
 } // namespace vantorel

@@ -3,14 +3,17 @@
 // scale by nearest neighbour where that fills the room, otherwise the blend
 // of picture_scale.h, which keeps edges sharp.
 //
-// Pixels go to the window surface, scaled here, and only the changed
-// rectangle is sent on. Without a GPU this costs a small
-// fraction of what a renderer texture or an accelerated surface costs per
-// present, which matters because the program shows its picture up to a few
-// hundred times a second while it animates.
+// Pixels go to the window surface, scaled here. A present compares, converts
+// and copies only the changed span of each row, and sends on those spans in
+// a few rectangles. Without a GPU this costs a small fraction of what a
+// renderer texture or an accelerated surface costs per present, which
+// matters because the program animates at every display refresh while it
+// waits at the title and at a question.
 #include "hosts/desktop/sdl_window.h"
 
 #include "hosts/desktop/picture_scale.h"
+#include "hosts/desktop/present_rects.h"
+#include "hosts/desktop/wait_clock.h"
 #include "hosts/desktop/window_icon.h"
 #include "hosts/desktop/x11_window_manager.h"
 #include "platform/palette_projector.h"
@@ -63,8 +66,10 @@ struct SdlWindow {
     const std::uint8_t* palette = nullptr;
     DirtyRect pending{1, 1, 0, 0}; // changed since the last present
     bool full_redraw = true;
-    std::int64_t last_present_us = 0;
+    std::int64_t last_present_us = 0; // on the real clock
     std::int64_t frame_us = 16667;
+    PresentRects spans; // what the present being made sends on
+    SDL_Rect sent[PresentRects::MAX] = {};
 };
 
 SdlWindow host;
@@ -263,12 +268,40 @@ bool palette_changed() {
            std::memcmp(host.palette, host.shown_palette, sizeof host.shown_palette) != 0;
 }
 
+// Draws and sends on the changed span of each row of the pending rectangle.
+// Returns false when no pixel changed.
+bool present_spans(int* result) {
+    host.spans.count = 0;
+    for (int y = host.pending.y0; y <= host.pending.y1; y++) {
+        int x0 = 0, x1 = 0;
+        if (!changed_span(shown, host.pixels, y, host.pending.x0, host.pending.x1, &x0, &x1))
+            continue;
+        const DirtyRect row{x0, y, x1, y};
+        SDL_Rect covered = draw_part(row);
+        remember_pixels(&shown, host.pixels, row);
+        add_present_span(&host.spans, PresentRect{covered.x, covered.y, covered.w, covered.h});
+    }
+    if (SDL_MUSTLOCK(host.surface))
+        SDL_UnlockSurface(host.surface);
+    if (host.spans.count == 0)
+        return false;
+    for (int i = 0; i < host.spans.count; i++) {
+        const PresentRect& r = host.spans.rects[i];
+        host.sent[i] = SDL_Rect{r.x, r.y, r.w, r.h};
+    }
+    *result = SDL_UpdateWindowSurfaceRects(host.window, host.sent, host.spans.count);
+    return true;
+}
+
 void present() {
     if (host.window == nullptr || host.pixels == nullptr)
         return;
     if (!update_layout())
         return;
-    if (!host.full_redraw)
+    // A new palette changes how unchanged pixels look: their whole extent is
+    // drawn, with what changed besides.
+    const bool new_palette = palette_changed();
+    if (!host.full_redraw && new_palette)
         host.pending = changed_pixels(shown, host.pixels, host.pending);
     take_palette();
     if (!host.full_redraw && rect_empty(host.pending))
@@ -284,18 +317,21 @@ void present() {
         if (SDL_MUSTLOCK(s))
             SDL_UnlockSurface(s);
         result = SDL_UpdateWindowSurface(host.window);
-    } else {
+    } else if (new_palette) {
         SDL_Rect covered = draw_part(host.pending);
         remember_pixels(&shown, host.pixels, host.pending);
         if (SDL_MUSTLOCK(s))
             SDL_UnlockSurface(s);
         if (covered.w > 0)
             result = SDL_UpdateWindowSurfaceRects(host.window, &covered, 1);
+    } else if (!present_spans(&result)) {
+        host.pending = DirtyRect{1, 1, 0, 0};
+        return;
     }
     host.pending = DirtyRect{1, 1, 0, 0};
     // A surface that went stale under us is fetched again and drawn in full.
     host.full_redraw = result != 0;
-    host.last_present_us = host_now_us();
+    host.last_present_us = real_now_us();
 }
 
 // True when a window manager that does full screen runs: SDL asks it, and
@@ -518,7 +554,7 @@ void sdl_window_show(const std::uint8_t* pixels, const std::uint8_t palette[16],
         return;
     // At most one present a display refresh: what comes sooner is held, and
     // shown by the next show or the wait that follows once its refresh is due.
-    if (host_now_us() - host.last_present_us < host.frame_us)
+    if (real_now_us() - host.last_present_us < host.frame_us)
         return;
     present();
 }
@@ -532,8 +568,18 @@ std::int64_t sdl_window_held_due_us() {
 }
 
 void sdl_window_present_held() {
-    if (host_now_us() >= sdl_window_held_due_us())
+    if (real_now_us() >= sdl_window_held_due_us())
         present();
+}
+
+std::int64_t sdl_window_frame_us() {
+    return host.frame_us;
+}
+
+std::int64_t sdl_window_next_present_us() {
+    if (host.window == nullptr || host.pixels == nullptr)
+        return INT64_MIN;
+    return host.last_present_us + host.frame_us;
 }
 
 void sdl_window_expose() {

@@ -20,9 +20,17 @@ void sdl_window_set_title(const char* title);
 void sdl_window_show(const std::uint8_t* pixels, const std::uint8_t palette[16], DirtyRect changed);
 
 // When a held picture is due to be shown (INT64_MAX when none is held), and
-// showing it once that time has come; waits call both.
+// showing it once that time has come; waits call both. Times are on the
+// real clock (wait_clock.h).
 std::int64_t sdl_window_held_due_us();
 void sdl_window_present_held();
+
+// The time of a display refresh, as the window paces its presents.
+std::int64_t sdl_window_frame_us();
+
+// The soonest the window presents again: what is drawn before then is shown
+// no sooner than that (INT64_MIN with no window or no picture yet).
+std::int64_t sdl_window_next_present_us();
 
 // The window was uncovered or resized: its picture must be drawn in full.
 void sdl_window_expose();
