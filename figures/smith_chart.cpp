@@ -477,6 +477,33 @@ void smith_point(const SmithGeometry& geometry, std::complex<double> gamma, doub
     *y = geometry.cy - geometry.radius * gamma.imag();
 }
 
+std::string smith_chart_blank_svg(const SmithOptions& options) {
+    const SmithGeometry g = smith_geometry(options);
+    std::string out;
+    out.reserve(8192);
+    append_format(out,
+                  "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%d\" height=\"%d\" "
+                  "viewBox=\"0 0 %d %d\" font-family=\"DejaVu Sans, sans-serif\">\n",
+                  options.size * options.scale, options.size * options.scale, options.size,
+                  options.size);
+    out += "<title>A blank Smith chart</title>\n";
+    colours = chart_colours(options.contrast);
+    append_format(out, "<rect width=\"%d\" height=\"%d\" fill=\"%s\"/>\n", options.size,
+                  options.size, colours.paper.c_str());
+    append_grid(out, g);
+    append_wtg_scale(out, g);
+    if (options.labels) {
+        LabelLayout layout({2.0, 2.0, options.size - 2.0, options.size - 2.0});
+        layout.mark_ring(g.cx, g.cy, g.radius - 4.0, 4.75);
+        std::string labels;
+        append_grid_labels(labels, g, layout);
+        append_wtg_scale_labels(labels, g, layout);
+        out += labels;
+    }
+    out += "</svg>\n";
+    return out;
+}
+
 std::string smith_chart_svg(const ExactLine& line, const SmithOptions& options) {
     const SmithGeometry g = smith_geometry(options);
     std::string out;

@@ -43,4 +43,8 @@ void smith_point(const SmithGeometry& geometry, std::complex<double> gamma, doub
 // A whole SVG document.
 std::string smith_chart_svg(const ExactLine& line, const SmithOptions& options);
 
+// The chart alone, its grid, rim scale and values, with no line on it: a
+// blank chart to draw on (options.match is ignored).
+std::string smith_chart_blank_svg(const SmithOptions& options);
+
 } // namespace vantorel

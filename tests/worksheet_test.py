@@ -244,7 +244,41 @@ with tempfile.TemporaryDirectory() as tmp:
                   f"{page_args}: links {links}")
             check(all(h.endswith("&answers=hidden") == hidden and h.count("answers=") == hidden for h in links),
                   f"{page_args} hidden {hidden}: links {links}")
-    for args in (["--problems", "5"], ["--seed", "5"], ["--kinds", "stub"], ["--hide-answers"]):
+    # Printed by headless Chromium on A4: 8 problems on at most 3 pages with
+    # the default work space, more with a larger one; every problem's link on
+    # one printed line, and a blank chart per problem with --chart.
+    def printed(folder, *args):
+        sheet(folder, "--problems", "8", *args)
+        pdf = os.path.join(folder, "worksheet.pdf")
+        subprocess.run(["chromium", "--headless", "--no-sandbox", "--disable-gpu", "--no-pdf-header-footer",
+                        f"--print-to-pdf={pdf}", "file://" + os.path.join(folder, "worksheet.html")],
+                       capture_output=True, check=False, timeout=120)
+        info = subprocess.run(["pdfinfo", pdf], capture_output=True, text=True, check=False).stdout
+        pages = int(re.search(r"Pages:\s+(\d+)", info).group(1))
+        lines = subprocess.run(["pdftotext", "-layout", pdf, "-"], capture_output=True, text=True,
+                               check=False).stdout.split("\n")
+        return pages, [line.strip() for line in lines], json.loads(open(os.path.join(folder, "answers.json")).read())
+
+    for seed in ("1", "2", "77"):
+        pages, lines, problems = printed(os.path.join(tmp, "print" + seed), "--seed", seed)
+        check(pages <= 3, f"seed {seed}: 8 problems on {pages} A4 pages")
+        links = [line.split("Check your steps: ")[1] for line in lines if "Check your steps: " in line]
+        check(len(links) == 8 and all(h.startswith("https://vantorel.github.io/?exercise=" + p["kind"] + "~")
+                                      for h, p in zip(links, problems)), f"seed {seed}: printed links {links}")
+    wide, _, _ = printed(os.path.join(tmp, "space"), "--space", "9")
+    check(wide > 3, f"--space 9: {wide} pages")
+    sheet(os.path.join(tmp, "chart"), "--problems", "8", "--chart", "--space", "0")
+    with open(os.path.join(tmp, "chart", "worksheet.html"), encoding="utf-8") as f:
+        text = f.read()
+    check(text.count('<img class="chart"') == 8 and "data:image/svg+xml," in text, "--chart: no chart per problem")
+    check('class="space"' in text and "height: 0cm" in text, "--space 0: the space's height")
+    for args in (["--space", "-1"], ["--space", "26"], ["--space", "x"], ["--space", "nan"], ["--chart", "--chart"]):
+        done = subprocess.run([REPORT, "--worksheet", os.path.join(tmp, "refused"), *args], capture_output=True,
+                              text=True, check=False)
+        check(done.returncode == 2 and done.stderr.count("\n") == 1 and not os.path.exists(os.path.join(tmp, "refused")),
+              f"{args}: status {done.returncode}, {done.stderr!r}")
+    for args in (["--problems", "5"], ["--seed", "5"], ["--kinds", "stub"], ["--hide-answers"], ["--chart"],
+                 ["--space", "3"]):
         done = subprocess.run([REPORT, *args], capture_output=True, text=True, check=False)
         check(done.returncode == 2 and "--worksheet" in done.stderr, f"{args} alone: status {done.returncode}")
 

@@ -47,6 +47,7 @@ constexpr std::string_view WIDTH_ALLOWED =
 constexpr std::string_view UNTIL_ALLOWED = "more than 0 and at most 200 line delays";
 constexpr std::string_view TAU_ALLOWED = "a time constant of 0.001 to 1000 line delays";
 constexpr std::string_view LATTICE_ALLOWED = "a file name ending in .svg or .png";
+constexpr std::string_view SPACE_ALLOWED = "a height from 0 to 25 cm, such as 3 or 4.5";
 constexpr std::size_t NAME_LIMIT = 200; // leaves room in NAME_MAX for "-N.png" and temporaries
 
 std::string quote_value(std::string_view text) {
@@ -369,6 +370,15 @@ std::string parse_kinds(std::string_view value, ReportOptions* options) {
     }
 }
 
+std::string parse_space(std::string_view value, ReportOptions* options) {
+    double cm = 0;
+    if (read_whole_number(value, &cm) != NumberRead::OK || !(cm >= 0.0 && cm <= 25.0)) {
+        return "--space " + quote_value(value) + " is not " + std::string(SPACE_ALLOWED);
+    }
+    options->space_cm = cm == 0.0 ? 0.0 : cm;
+    return "";
+}
+
 // True for an http or https address with a host, or a file address: the only
 // kinds a printed link may open (never javascript: or data:).
 bool page_scheme(std::string_view value) {
@@ -440,6 +450,7 @@ const ValueOption VALUE_OPTIONS[] = {
     {"--load-c", TAU_ALLOWED, parse_load_c},
     {"--load-l", TAU_ALLOWED, parse_load_l},
     {"--lattice", LATTICE_ALLOWED, parse_lattice},
+    {"--space", SPACE_ALLOWED, parse_space},
 };
 
 ParsedArgs failure(const std::string& message) {
@@ -601,6 +612,8 @@ ParsedArgs parse_report_args(const std::vector<std::string>& args) {
     CLI::Option* contrast_flag = app.add_flag("--contrast", contrast)->disable_flag_override();
     bool hide_answers = false;
     CLI::Option* hide_flag = app.add_flag("--hide-answers", hide_answers)->disable_flag_override();
+    bool chart = false;
+    CLI::Option* chart_flag = app.add_flag("--chart", chart)->disable_flag_override();
     std::vector<std::string> values[std::size(VALUE_OPTIONS)];
     CLI::Option* options[std::size(VALUE_OPTIONS)];
     for (std::size_t i = 0; i < std::size(VALUE_OPTIONS); ++i) {
@@ -622,7 +635,8 @@ ParsedArgs parse_report_args(const std::vector<std::string>& args) {
             if (arg == "--") {
                 break;
             }
-            for (const char* flag : {"--help", "--version", "--contrast", "--hide-answers"}) {
+            for (const char* flag :
+                 {"--help", "--version", "--contrast", "--hide-answers", "--chart"}) {
                 if (arg.starts_with(std::string(flag) + "=")) {
                     return failure(std::string(flag) + " takes no value, got " +
                                    quote_value(arg.substr(arg.find('=') + 1)));
@@ -673,13 +687,13 @@ ParsedArgs parse_report_args(const std::vector<std::string>& args) {
         for (const ValueOption& option : VALUE_OPTIONS) {
             const std::string_view name = option.name;
             if (given(name) && name != "--worksheet" && name != "--problems" && name != "--seed" &&
-                name != "--kinds" && name != "--page") {
+                name != "--kinds" && name != "--page" && name != "--space") {
                 return failure(std::string(name) +
                                " cannot be given with --worksheet, which makes its own problems");
             }
         }
     } else {
-        for (const char* name : {"--problems", "--seed", "--kinds", "--page"}) {
+        for (const char* name : {"--problems", "--seed", "--kinds", "--page", "--space"}) {
             if (given(name)) {
                 return failure(std::string(name) + " does nothing without --worksheet");
             }
@@ -687,7 +701,14 @@ ParsedArgs parse_report_args(const std::vector<std::string>& args) {
         if (hide_answers) {
             return failure("--hide-answers does nothing without --worksheet");
         }
+        if (chart) {
+            return failure("--chart does nothing without --worksheet");
+        }
     }
+    if (chart_flag->count() > 1) {
+        return failure("--chart is given more than once");
+    }
+    parsed.options.chart = chart;
     if (hide_flag->count() > 1) {
         return failure("--hide-answers is given more than once");
     }
@@ -745,7 +766,7 @@ std::string report_usage() {
            "                      [--until T] [--load R|open|short] [--load-c TAU|--load-l TAU]\n"
            "                      [--lattice FILE] [--animate FILE.gif] [options as above]\n"
            "       vantorel-report --worksheet DIR [--problems N] [--seed S] [--kinds LIST]\n"
-           "                      [--page URL] [--hide-answers]\n"
+           "                      [--page URL] [--hide-answers] [--space CM] [--chart]\n"
            "\n"
            "Analyses a lossless line one wavelength long that ends in a load, at nine\n"
            "points an eighth of a wavelength apart (point 8 at the load, point 0 one\n"
@@ -858,6 +879,9 @@ std::string report_usage() {
            "                   address (default https://vantorel.github.io/)\n"
            "  --hide-answers   every link of the sheet asks the page to hide the\n"
            "                   answers (answers=hidden) until each step is checked\n"
+           "  --space CM       the height of each problem's work space, 0 to 25 cm\n"
+           "                   (default 3)\n"
+           "  --chart          a blank Smith chart beside each problem's work space\n"
            "  -h, --help       show this help\n"
            "  --version        show the version\n"
            "\n"

@@ -47,6 +47,8 @@ struct ReportOptions {
     std::vector<ExerciseKind> kinds; // --kinds; every kind when empty
     std::string page = "https://vantorel.github.io/"; // the page the sheet's links open
     bool hide_answers = false; // --hide-answers: the sheet's links carry answers=hidden
+    double space_cm = 3;       // --space: the height of each problem's work space, cm
+    bool chart = false;        // --chart: a blank Smith chart beside each problem
     bool match = false;        // --match: work out how to match the line
     MatchKind match_kind = MatchKind::SHUNT_STUB;
     std::vector<LineDistance> at; // --at: distances from the load, read exactly

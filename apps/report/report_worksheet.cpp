@@ -5,6 +5,7 @@
 #include "exercises/sheet.h"
 #include "figures/load_notation.h"
 #include "figures/number_text.h"
+#include "figures/smith_chart.h"
 #include "model/line_state.h"
 
 #include <cstdio>
@@ -39,23 +40,29 @@ std::string escaped(const std::string& text) {
 // One style for both sheets: a single column that fits A4 and Letter alike.
 constexpr const char* STYLE = R"(<style>
   :root { color: #000; background: #fff; }
-  body { font: 11pt/1.45 "DejaVu Serif", Georgia, serif; max-width: 170mm; margin: 12mm auto; padding: 0 6mm; }
+  body { font: 10.5pt/1.35 "DejaVu Serif", Georgia, serif; max-width: 170mm; margin: 12mm auto; padding: 0 6mm; }
   h1 { font-size: 16pt; margin: 0 0 2mm; }
   .meta { margin: 0 0 6mm; color: #333; }
   .who { display: flex; gap: 12mm; margin: 0 0 6mm; }
   .who span { flex: 1; border-bottom: 1px solid #000; padding-bottom: 1mm; }
   ol.problems { padding-left: 7mm; margin: 0; }
-  ol.problems > li { break-inside: avoid; page-break-inside: avoid; margin: 0 0 7mm; }
+  ol.problems > li { break-inside: avoid; page-break-inside: avoid; margin: 0 0 4mm; }
   .statement { margin: 0 0 2mm; }
   .givens { margin: 0 0 2mm; padding: 0; list-style: none; display: flex; flex-wrap: wrap; gap: 1mm 8mm; }
-  .find { margin: 0 0 2mm 5mm; padding: 0; }
-  .space { height: 32mm; border: 1px dashed #777; border-radius: 2mm; }
-  .check { margin: 1mm 0 0; font-size: 9.5pt; }
-  .check a { color: #00e; word-break: break-all; }
+  .find-head { margin: 0 0 2mm; }
+  .find { display: inline; margin: 0; padding: 0; list-style: none; counter-reset: step; }
+  .find li { display: inline; counter-increment: step; }
+  .find li::before { content: "(" counter(step, lower-alpha) ") "; }
+  .find li:not(:last-child)::after { content: "; "; }
+  .work { display: flex; gap: 4mm; }
+  .space { flex: 1; border: 1px dashed #777; border-radius: 2mm; }
+  .chart { width: 75mm; height: 75mm; flex: none; }
+  .check { margin: 1mm 0 0; font-size: 9.5pt; white-space: nowrap; }
+  .check a { color: #00e; font: 8.5pt "DejaVu Sans Mono", monospace; }
   table { border-collapse: collapse; margin: 2mm 0; }
   th, td { border: 1px solid #777; padding: 1mm 3mm; text-align: left; vertical-align: top; }
   .worked { margin: 2mm 0 0 5mm; padding: 0; }
-  @page { margin: 14mm 12mm; }
+  @page { size: A4; margin: 12mm 12mm; }
   @media print {
     body { margin: 0 auto; padding: 0; }
     .check a { color: #000; }
@@ -113,27 +120,57 @@ std::vector<Problem> problems_of(const WorksheetRequest& request) {
     return out;
 }
 
-// The link to the page's exercise mode for one problem.
+// The link to the page's exercise mode for one problem, short enough for
+// one printed line: exercise= holds the problem itself, its givens joined by
+// "~" in the order the page's exercise module takes them (kind, z0, load,
+// distance, vswr, vmin), the empty ones at the end left off
+// (?exercise=stub~50~100+j50); the page reads "+" there as itself.
 std::string exercise_link(const std::string& page, const ExerciseGivens& g, bool hide_answers) {
-    std::string query =
-        "?exercise=" + std::string(exercise_kind_name(g.kind)) + "&z0=" + number_text(g.z0);
-    if (g.kind == ExerciseKind::SLOTTED_LINE) {
-        query += "&vswr=" + number_text(g.vswr) + "&vmin=" + number_text(g.first_minimum);
-    } else {
-        // "+" would arrive as a space: written %2B.
-        std::string load;
-        for (const char c : format_load(g.load)) {
-            load += c == '+' ? std::string("%2B") : std::string(1, c);
-        }
-        query += "&load=" + load;
+    const bool slotted = g.kind == ExerciseKind::SLOTTED_LINE;
+    std::vector<std::string> fields = {
+        exercise_kind_name(g.kind),
+        number_text(g.z0),
+        slotted ? "" : format_load(g.load),
+        g.kind == ExerciseKind::INPUT_IMPEDANCE ? number_text(g.distance) : "",
+        slotted ? number_text(g.vswr) : "",
+        slotted ? number_text(g.first_minimum) : ""};
+    while (fields.back().empty()) {
+        fields.pop_back();
     }
-    if (g.kind == ExerciseKind::INPUT_IMPEDANCE) {
-        query += "&distance=" + number_text(g.distance);
+    std::string query = "?exercise=";
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        query += (i == 0 ? "" : "~") + fields[i];
     }
     if (hide_answers) {
         query += "&answers=hidden";
     }
     return page + query;
+}
+
+// A blank Smith chart as an image the sheet can show beside each problem.
+std::string blank_chart_image() {
+    SmithOptions options;
+    options.size = 400;
+    std::string uri = "data:image/svg+xml,";
+    for (const char c : smith_chart_blank_svg(options)) {
+        switch (c) {
+        case '#':
+            uri += "%23";
+            break;
+        case '%':
+            uri += "%25";
+            break;
+        case '"':
+            uri += "'";
+            break;
+        case '\n':
+            uri += ' ';
+            break;
+        default:
+            uri += c;
+        }
+    }
+    return "<img class=\"chart\" alt=\"A blank Smith chart\" src=\"" + escaped(uri) + "\">";
 }
 
 // The three files' contents, for the sheet the request makes.
@@ -155,6 +192,10 @@ Worksheet make_worksheet(const WorksheetRequest& request) {
     ws += "<p class=\"meta\">" + std::to_string(problems.size()) +
           " problems. Work each one out, then check your steps at the link beside it.</p>\n";
     ws += "<ol class=\"problems\">\n";
+    const std::string chart = request.chart ? blank_chart_image() : "";
+    char space[64];
+    std::snprintf(space, sizeof space, "<div class=\"space\" style=\"height: %gcm\"></div>",
+                  request.space_cm);
     for (std::size_t i = 0; i < problems.size(); ++i) {
         const Problem& p = problems[i];
         const std::string link =
@@ -162,13 +203,16 @@ Worksheet make_worksheet(const WorksheetRequest& request) {
         ws += "<li id=\"problem-" + std::to_string(i + 1) + "\" data-kind=\"" +
               exercise_kind_name(p.givens.kind) + "\">\n<p class=\"statement\">" +
               escaped(p.solution.statement) + "</p>\n" + givens_html(p.givens) +
-              "\n<p>Find:</p>\n<ol class=\"find\" type=\"a\">\n";
+              "\n<div class=\"find-head\">Find: <ol class=\"find\" type=\"a\">\n";
         for (const ExerciseStep& s : p.solution.steps) {
             ws += "<li>" + escaped(s.label) + escaped(unit_text(s)) + "</li>\n";
         }
-        ws +=
-            "</ol>\n<div class=\"space\"></div>\n<p class=\"check\">Check your steps: <a href=\"" +
-            link + "\">" + link + "</a></p>\n</li>\n";
+        ws += "</ol></div>\n";
+        if (request.chart || request.space_cm > 0.0) {
+            ws += "<div class=\"work\">" + std::string(space) + chart + "</div>\n";
+        }
+        ws += "<p class=\"check\">Check your steps: <a href=\"" + link + "\">" + link +
+              "</a></p>\n</li>\n";
     }
     ws += "</ol>\n</body>\n</html>\n";
 

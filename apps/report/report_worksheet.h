@@ -17,6 +17,8 @@ struct WorksheetRequest {
     std::vector<ExerciseKind> kinds;                  // all when empty
     std::string page = "https://vantorel.github.io/"; // the page's exercise mode
     bool hide_answers = false;                        // every link carries answers=hidden
+    double space_cm = 3;                              // each problem's work space, cm
+    bool chart = false;                               // a blank Smith chart per problem
 };
 
 // Writes worksheet.html, answers.html and answers.json into request.dir

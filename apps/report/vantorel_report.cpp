@@ -45,7 +45,8 @@ int main(int argc, char** argv) {
     } else if (!options.worksheet_dir.empty()) {
         std::string error;
         if (!vantorel::write_worksheet({options.worksheet_dir, options.problems, options.seed,
-                                        options.kinds, options.page, options.hide_answers},
+                                        options.kinds, options.page, options.hide_answers,
+                                        options.space_cm, options.chart},
                                        &error)) {
             return write_failed(error);
         }

@@ -3,7 +3,8 @@
 // (view.js), the key pad, the text panel, links, the page's buttons and the
 // offline copy, in that order; later features import what they use of them
 // from here. It loads the exercise mode's feature for a link that asks for
-// it (?exercise=).
+// it (?exercise=), a worksheet's short link written out in full first.
+import "./problem_link.js";
 import { house, load, loadScript } from "./house.js";
 import { page } from "./page.js";
 import { view } from "./view.js";
