@@ -1,6 +1,9 @@
 // A key pad for devices without a keyboard: the keys the program reads, each
 // sending the key event the keyboard would. It shows on a touch screen (a
-// coarse pointer), or once a touch comes before any key.
+// coarse pointer), or once a touch comes before any key. While one of the
+// page's text fields has the focus (an exercise's step), the pad types into
+// it instead: digits, − and . as written, ⌫ deletes, Enter sends the field's
+// form (Check); the focus stays in the field.
 
 import { page } from "./page.js";
 
@@ -15,7 +18,8 @@ const ROWS = [
    ["5", "5", "Digit5"]],
   [["6", "6", "Digit6"], ["7", "7", "Digit7"], ["8", "8", "Digit8"], ["9", "9", "Digit9"],
    ["0", "0", "Digit0"]],
-  [["−", "-", "Minus", "minus"], ["⌫", "Backspace", "Backspace", "Backspace"],
+  [["−", "-", "Minus", "minus"], [".", ".", "Period", "point"],
+   ["⌫", "Backspace", "Backspace", "Backspace"],
    ["Enter", "Enter", "Enter"], ["Space", " ", "Space", "Space", "wide"]],
 ];
 
@@ -37,9 +41,47 @@ for (const row of ROWS) {
   pad.appendChild(line);
 }
 
+// A text field the pad types into: the focused one, kept while a pad key is
+// pressed (pointerdown keeps the focus where it is).
+function typingField() {
+  const active = document.activeElement;
+  return active instanceof HTMLInputElement && active.closest("#exercise") !== null && !active.readOnly ? active : null;
+}
+
+function typeInto(field, key) {
+  const start = field.selectionStart ?? field.value.length;
+  const end = field.selectionEnd ?? start;
+  if (key === "Enter") {
+    field.form?.requestSubmit();
+    return;
+  }
+  if (key === "Backspace") {
+    const from = start === end ? Math.max(0, start - 1) : start;
+    field.setRangeText("", from, end, "end");
+  } else if (key === "-" || key === "." || /^[0-9]$/.test(key)) {
+    field.setRangeText(key, start, end, "end");
+  } else {
+    return; // letters and Space are the program's
+  }
+  field.dispatchEvent(new Event("input", { bubbles: true }));
+}
+
+// Pressing a pad key must not take the focus from a field being typed into.
+pad.addEventListener("pointerdown", (event) => {
+  if (typingField() !== null && event.target.closest("button")) event.preventDefault();
+});
+pad.addEventListener("mousedown", (event) => {
+  if (typingField() !== null && event.target.closest("button")) event.preventDefault();
+});
+
 pad.addEventListener("click", (event) => {
   const button = event.target.closest("button");
   if (!button) return;
+  const field = typingField();
+  if (field !== null && button.dataset.key !== " " && !/^[a-z]$/.test(button.dataset.key)) {
+    typeInto(field, button.dataset.key);
+    return;
+  }
   page.queueKey({ key: button.dataset.key, code: button.dataset.code }, true);
   // A physical keyboard, if there is one, keeps talking to the program.
   page.canvas.focus({ preventScroll: true });
