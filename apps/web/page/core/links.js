@@ -17,7 +17,15 @@
 // a notice says so for as long as that line is shown, and the page's exact
 // figures, Smith chart and moving line are for the link's own load.
 // A bad parameter is named on the page, and the program starts as usual.
+//
+// An exercise link (?exercise=KIND&z0=..&load=.., exercise/) opens the
+// program on the problem's line the same way; a slotted-line problem's line
+// is the load its measurement gives (vswr=, vmin=, found by measured-line.js),
+// the nearest the questions take. With answers=hidden the program starts at
+// its title instead, and "Copy link" gives the exercise's own link, hidden
+// answers and all.
 
+import { loadScript } from "./house.js";
 import { page } from "./page.js";
 import { panel } from "./panel.js";
 
@@ -48,11 +56,22 @@ function whole(text, low, high) {
 }
 
 // The parameters, or the reason they cannot be used.
+// An exercise's parameters, as its link gives them, kept by "Copy link".
+const EXERCISE_PARAMS = ["exercise", "z0", "load", "distance", "vswr", "vmin", "answers"];
+
 function parse(search) {
   // A link's "+" is a plus, not an encoded space.
   const params = new URLSearchParams(search.replace(/\+/g, "%2B"));
   const link = { z0: null, load: null, loadText: null, screen: 1, at: null, used: false };
   const problems = [];
+  if (params.has("exercise")) {
+    link.exercise = EXERCISE_PARAMS.filter((name) => params.has(name)).map((name) => [name, params.get(name)]);
+    // The answers hidden: the program starts at its title, as it always does.
+    if (params.get("answers") === "hidden") return { link, problems };
+    if (params.get("exercise") === "slotted-line" && !params.has("load")) {
+      link.measured = { vswr: Number(params.get("vswr")), vmin: Number(params.get("vmin")) };
+    }
+  }
   for (const [name, raw] of params) {
     const value = raw.trim();
     if (name === "z0") {
@@ -77,6 +96,20 @@ function parse(search) {
 // The link's load as the page's figures module reads it: the load the
 // questions take ({ kind, r, x }) and, when that is not the link's own,
 // what the notice says; or a problem.
+// A slotted-line problem's load, from its measurement.
+async function measuredLoad(link, problems) {
+  try {
+    await loadScript("measured-line.js");
+    const module = await window.vantorelMeasured();
+    const { vswr, vmin } = link.measured;
+    const found = JSON.parse(module.ccall("measured_line", "string", ["number", "number", "number"], [link.z0 ?? DEFAULT_OHMS, vswr, vmin]));
+    if (!found.ok) problems.push(`its measurement gives no load (${found.error})`);
+    else link.loadText = found.load;
+  } catch (error) {
+    problems.push(`its measurement cannot be worked out here (${error.message})`);
+  }
+}
+
 async function readLoad(link, problems) {
   let read;
   try {
@@ -159,11 +192,20 @@ function linkFor(analysis, screen, at = 0) {
   return url.href;
 }
 
+// An exercise's own link, its answers hidden if they were: what "Copy link"
+// gives on an exercise's page, whatever line the program shows.
+function exerciseLink() {
+  const url = new URL(window.location.href);
+  url.hash = "";
+  url.search = new URLSearchParams(link.exercise).toString();
+  return url.href;
+}
+
 async function copyLink(event) {
   page.refocus(event);
   const { analysis, screen } = panel.current();
-  if (analysis === null) return;
-  const href = linkFor(analysis, screen || 1, probeAt());
+  if (analysis === null && !link.exercise) return;
+  const href = link.exercise ? exerciseLink() : linkFor(analysis, screen || 1, probeAt());
   try {
     await navigator.clipboard.writeText(href);
     linkStatus.textContent = "Link copied: " + href;
@@ -180,6 +222,7 @@ function showNotice(text) {
 }
 
 async function begin(link, problems) {
+  if (link.measured && problems.length === 0) await measuredLoad(link, problems);
   if (link.loadText !== null && problems.length === 0) await readLoad(link, problems);
   if (problems.length > 0) {
     showNotice(`This link cannot be followed: ${problems.join("; ")}. Vantorel starts as usual.`);
@@ -204,14 +247,15 @@ async function begin(link, problems) {
 }
 
 const { link, problems } = parse(window.location.search);
-if (link.loadText === null) begin(link, problems);
+if (link.loadText === null && !link.measured) begin(link, problems);
 else page.beforeStart(() => begin(link, problems));
 
 copyButton.addEventListener("click", copyLink);
 page.onNarrate((told) => {
   if (told.kind !== NARRATE.STAGE) return;
-  copyButton.disabled = panel.current().analysis === null;
+  copyButton.disabled = panel.current().analysis === null && !link.exercise;
 });
+copyButton.disabled = !link.exercise;
 
 export const links = {
   linkFor,
