@@ -337,6 +337,7 @@ function run() {
 // ---- What the page's other parts use ----
 
 const narrationListeners = [];
+let withholder = null; // page.withhold's
 const putListeners = [];
 const endListeners = [];
 const muteListeners = [];
@@ -409,6 +410,15 @@ export const page = {
   },
   // The last narration of a stage, for parts that arrive later.
   lastStage: null,
+  // fn(analysis) is true for a line whose figures an exercise asks for with
+  // answers=hidden: the panel, the probe and the match show none of them
+  // while it is (null: none withheld).
+  withhold(fn) {
+    withholder = fn;
+  },
+  withholds(analysis) {
+    return withholder !== null && analysis != null && withholder(analysis);
+  },
 };
 
 // ---- The line's figures ----

@@ -237,6 +237,17 @@ function onStage(next, n, data, chart) {
     say("Questions about the line.");
   } else if (next === STAND_BY) {
     say("Stand By: working out the line.");
+  } else if (next === RESULT && page.withholds(data)) {
+    // An exercise's answers: the screen is named, its figures are not.
+    analysis = data;
+    screen = n;
+    say(`Screen ${n} of 4: ${SCREENS[n].name}. Space: next screen, Backspace: previous.`);
+    clearResults();
+    lineBox.replaceChildren(
+      element("p", "This is the exercise's line: its figures are withheld until every step is checked right.", {
+        id: "panel-withheld",
+      })
+    );
   } else if (next === RESULT) {
     analysis = data;
     screen = n;

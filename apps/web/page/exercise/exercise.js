@@ -5,7 +5,15 @@
 // checking come from exercise-module.js, the code vantorel-report's
 // worksheets use; nothing is worked out here. The core loads it only for a
 // link with exercise=.
-import { loadScript } from "../core/index.js";
+//
+// With answers=hidden nothing on the page states an answer before its step
+// is checked right: no "Show answer", and while any step is not yet right
+// the page's figures of the problem's line (the panel's, the probe's, the
+// match's, the Smith chart's) are withheld, should the student run that line
+// through the program (page.withhold). The first field has the focus; the
+// key pad types into a field that has it (core/keypad.js), and a step whose
+// answer may be negative takes a text keyboard, which has a minus sign.
+import { loadScript, page } from "../core/index.js";
 
 const params = new URLSearchParams(window.location.search);
 const kind = params.get("exercise");
@@ -43,7 +51,28 @@ function shown(value) {
   return `${f(value.r)} ${value.x < 0 ? "−" : "+"} j${f(Math.abs(value.x))}`;
 }
 
+// Steps whose answer may be negative besides angles and R + jX.
+const SIGNED = new Set(["b"]);
+
+// The problem's line, as a result screen's analysis names it: its z0, and
+// its load (for a slotted line, the load that is the answer) within the
+// whole ohm the program's questions round it to.
+function problemLine(problem) {
+  let load = null;
+  if (problem.kind === "slotted-line") {
+    load = problem.answers.load;
+  } else {
+    const found = /^(\d+(?:\.\d+)?)([+-])j(\d+(?:\.\d+)?)$/.exec(problem.load);
+    if (found) load = { r: Number(found[1]), x: (found[2] === "-" ? -1 : 1) * Number(found[3]) };
+  }
+  return (analysis) =>
+    analysis.z0 === problem.z0_ohms &&
+    (load === null ||
+      (analysis.line.kind === "user" && Math.abs(analysis.line.r - load.r) <= 1 && Math.abs(analysis.line.x - load.x) <= 1));
+}
+
 function build(instance, problem) {
+  if (hideAnswers) page.withhold(problemLine(problem));
   const heading = element("h2", { id: "exercise-heading" }, `Exercise: ${TITLES[problem.kind]}`);
   const statement = element("p", { id: "exercise-statement" }, problem.statement);
   const form = element("form", { id: "exercise-form", novalidate: "" });
@@ -57,7 +86,8 @@ function build(instance, problem) {
       name: step.name,
       "data-step": step.name,
       autocomplete: "off",
-      inputmode: step.type === "complex" ? "text" : "decimal",
+      // A phone's decimal pad may have no minus sign: signed steps take text.
+      inputmode: step.type === "complex" || SIGNED.has(step.name) || step.type === "angle" ? "text" : "decimal",
       "aria-describedby": `${id}-note`,
       placeholder: step.type === "complex" ? "R+jX" : "",
     });
@@ -102,6 +132,8 @@ function build(instance, problem) {
       else wrong.push(`${field.step.label}: ${verdict.message}`);
     }
     const answered = reply.verdicts.filter((v) => v.answered).length;
+    // Every step right: nothing is left to give away.
+    if (hideAnswers && right === reply.verdicts.length) page.withhold(null);
     status.textContent =
       answered === 0
         ? "Fill in a step, then Check."
@@ -150,6 +182,8 @@ loadModule()
     }
     build(instance, reply.problem);
     section.dataset.ready = "true";
+    // An exercise link is for its steps: the first field takes the keys.
+    section.querySelector("input")?.focus();
   })
   .catch((error) => {
     section.replaceChildren(element("p", { role: "alert" }, "The exercise cannot be shown here: " + error.message));

@@ -167,6 +167,10 @@ function onNarrate(told) {
     plainChart = null;
     box.hidden = true;
     update();
+  } else if (told.stage === page.STAGE.RESULT && page.withholds(told.analysis)) {
+    analysis = null; // an exercise's answers (answers=hidden): no match
+    box.hidden = true;
+    update();
   } else if (told.stage === page.STAGE.RESULT && told.analysis) {
     const fresh = analysis === null || told.chart;
     analysis = told.analysis;

@@ -360,7 +360,12 @@ page.onMute((muted) => muted && silence());
 
 function onNarrate(told) {
   if (told.kind !== page.NARRATE.STAGE) return;
-  if (told.stage === page.STAGE.RESULT && told.analysis) {
+  if (told.stage === page.STAGE.RESULT && page.withholds(told.analysis)) {
+    silence(); // an exercise's answers (answers=hidden): no readout
+    section.hidden = true;
+    readout.replaceChildren();
+    lineKey = "";
+  } else if (told.stage === page.STAGE.RESULT && told.analysis) {
     onLine(told.analysis);
     if (point !== null) drawMarks(point); // a new chart or figure
   } else if (told.stage === page.STAGE.QUESTIONS) {
