@@ -5,7 +5,10 @@
 // module of its own (line-probe.js, from line_probe.cpp); this file only
 // formats and draws them.
 //
-// #probe-slider is an ARIA slider: arrows move it by 0.01 wavelength, Page
+// #probe-slider is an ARIA slider whose value is the distance from the load,
+// laid out as the moving line is, the generator at the left and the load at
+// the right, its ends under the line's: the right and down arrows move it
+// 0.01 wavelength toward the load, left and up toward the generator, Page
 // Up and Page Down by an eighth, Home and End to the load and one wavelength
 // away; a pointer or a finger drags it on the moving line or on the chart. A
 // link's at=D places it. When it stops, the readout is said politely.
@@ -189,9 +192,10 @@ function place(d, { sound = false, speak = true } = {}) {
   point.chart_size = chartSize;
   slider.setAttribute("aria-valuenow", String(value));
   slider.setAttribute("aria-valuetext", words(point));
-  thumb.style.left = `${value * 100}%`;
-  valueText.style.left = `${value * 100}%`;
-  valueText.style.transform = `translateX(${-value * 100}%)`; // inside the track at its ends
+  const across = 1 - value; // the load at the right
+  thumb.style.left = `${across * 100}%`;
+  valueText.style.left = `${across * 100}%`;
+  valueText.style.transform = `translateX(${-across * 100}%)`; // inside the track at its ends
   valueText.textContent = distance(value);
   showReadout(point);
   drawMarks(point);
@@ -221,7 +225,7 @@ async function onLine(analysis) {
 
 // Page Up and Page Down go to the next of the screens' eighths.
 function keyStep(event) {
-  const steps = { ArrowRight: STEP, ArrowUp: STEP, ArrowLeft: -STEP, ArrowDown: -STEP };
+  const steps = { ArrowRight: -STEP, ArrowDown: -STEP, ArrowLeft: STEP, ArrowUp: STEP };
   const eighths = value / PAGE_STEP;
   if (event.key in steps) return value + steps[event.key];
   if (event.key === "PageUp") return (Math.floor(eighths + 1e-9) + 1) * PAGE_STEP;
@@ -271,8 +275,24 @@ function inUnits(element, event, width, height) {
 
 dragger(slider, (event) => {
   const box = slider.getBoundingClientRect();
-  return box.width > 0 ? (event.clientX - box.left) / box.width : null;
+  return box.width > 0 ? 1 - (event.clientX - box.left) / box.width : null;
 });
+
+// The slider's ends under the moving line's ends: position 0 (the
+// generator, one wavelength from the load) and 8 (the load).
+const track = document.getElementById("probe-track");
+function alignSlider() {
+  const figure = lineFigure;
+  if (figure === null || !figure.x) return;
+  const shown = lineBox.getBoundingClientRect();
+  const under = track.getBoundingClientRect();
+  if (shown.width <= 0 || under.width <= 0) return;
+  const scale = shown.width / figure.width;
+  track.style.setProperty("--slider-left", `${shown.left + figure.x[0] * scale - under.left}px`);
+  track.style.setProperty("--slider-width", `${(figure.x[8] - figure.x[0]) * scale}px`);
+}
+new ResizeObserver(alignSlider).observe(lineBox);
+new ResizeObserver(alignSlider).observe(track);
 dragger(lineBox, (event) => {
   const where = lineFigure && inUnits(lineBox, event, lineFigure.width, lineFigure.height);
   return where ? model.ccall("probe_from_line", "number", ["number"], [where[0]]) : null;
@@ -386,9 +406,11 @@ new MutationObserver(() => point !== null && drawMarks(point)).observe(document.
 });
 animation.onFigure((figure) => {
   lineFigure = figure;
+  alignSlider();
   if (point !== null) drawMarks(point);
 });
 lineFigure = animation.marks(); // a figure drawn before the probe came
+alignSlider();
 
 pendingAt = links.at; // a link's at=
 // This script comes with the first result screen: it starts from there.

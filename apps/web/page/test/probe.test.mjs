@@ -72,7 +72,7 @@ describe("the probe", () => {
     assert.ok(Math.abs(marker.x - at(0.3)) < 0.01, `marker at ${marker.x}`);
 
     await page.focus("#probe-slider");
-    await page.keyboard.press("ArrowRight");
+    await page.keyboard.press("ArrowLeft"); // toward the generator, at the left
     await waitForValue(page, 0.31);
     now = await state(page);
     assert.match(now.text, /^0\.31 wavelengths from the load: /);
@@ -87,10 +87,27 @@ describe("the probe", () => {
     assert.equal(await page.evaluate(() => document.body.dataset.screen), "1");
 
     // Page Up and Down to the screens' eighths, Home and End to the ends.
-    for (const [key, value] of [["PageUp", 0.375], ["PageUp", 0.5], ["ArrowLeft", 0.49], ["PageDown", 0.375], ["Home", 0], ["PageDown", 0], ["End", 1], ["ArrowRight", 1]]) {
+    for (const [key, value] of [["PageUp", 0.375], ["PageUp", 0.5], ["ArrowRight", 0.49], ["ArrowDown", 0.48], ["ArrowUp", 0.49], ["PageDown", 0.375], ["Home", 0], ["PageDown", 0], ["End", 1], ["ArrowLeft", 1]]) {
       await page.keyboard.press(key);
       await waitForValue(page, value);
     }
+    // The slider runs as the line above it does: its ends under the line's
+    // ends, the generator (one wavelength) at the left, the load at the right.
+    for (const [key, end] of [["End", 0], ["Home", 8]]) {
+      await page.keyboard.press(key);
+      const seen = await page.evaluate(() => {
+        const figure = window.vantorel.features.line.animation.marks();
+        const shown = document.getElementById("animation-figure").getBoundingClientRect();
+        const slider = document.getElementById("probe-slider").getBoundingClientRect();
+        const thumb = document.getElementById("probe-thumb").getBoundingClientRect();
+        const x = (k) => shown.left + (figure.x[k] * shown.width) / figure.width;
+        return { generator: x(0), load: x(8), left: slider.left, right: slider.right, thumb: thumb.left + thumb.width / 2 };
+      });
+      assert.ok(Math.abs(seen.left - seen.generator) < 1 && Math.abs(seen.right - seen.load) < 1, JSON.stringify(seen));
+      assert.ok(Math.abs(seen.thumb - (end === 8 ? seen.load : seen.generator)) < 1, `${key}: ${JSON.stringify(seen)}`);
+    }
+    await page.keyboard.press("End");
+
     // Stopped, the readout is said politely.
     await page.waitForFunction(() => /^1 wavelength from the load: /.test(document.getElementById("probe-said").textContent));
     assert.equal(await page.getAttribute("#probe-said", "aria-live"), "polite");
@@ -171,7 +188,7 @@ describe("the probe", () => {
     assert.ok(near(high.at, line.voltage_maxima_wavelengths), `highest at ${high.at} s`);
     // A move of the probe by a key sounds its own point.
     await page.focus("#probe-slider");
-    await page.keyboard.press("ArrowRight");
+    await page.keyboard.press("ArrowLeft");
     await page.waitForFunction(() => window.vantorel.features.line.probe.scheduled().some((s) => s.kind === "touch"));
 
     // Muted: neither Listen nor a move puts anything on the audio graph.
@@ -179,7 +196,7 @@ describe("the probe", () => {
     await page.evaluate(() => window.vantorel.features.line.probe.clearScheduled());
     await page.click("#probe-listen");
     await page.focus("#probe-slider");
-    await page.keyboard.press("ArrowRight");
+    await page.keyboard.press("ArrowLeft");
     await waitForValue(page, 0.02);
     assert.deepEqual(await scheduled(page), []);
     assert.equal((await state(page)).sounding, 0);
