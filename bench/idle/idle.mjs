@@ -1,7 +1,10 @@
 // What waiting costs, side by side in one run: the page in headless Chromium
 // against reference pages, and the desktop window on a virtual X server
-// against an idle reference program, in the four states where the program
-// waits for a key (title, question wheel, page prompt, closing screen).
+// against the floor program (floor.c) and an idle reference program, each on
+// an X server of its own and measured in the same windows, in the four states
+// where the program waits for a key (title, question wheel, page prompt,
+// closing screen). The page's line in motion, paused, is measured in the same
+// run as the empty page, and beside the same page with its figure not shown.
 //
 //   node bench/idle/idle.mjs --site DIR --program BINARY [--seconds 10]
 //        [--windows 3] [--only page|window|extras] [--reference "dosbox"]
@@ -9,8 +12,8 @@
 // --only extras measures instead the page's first load up to the title
 // frame (gzip-compressed, against its 60 KB limit) and what the line in
 // motion costs playing, paused, hidden and scrolled out of view, beside a
-// canvas of its size drawn at every animation frame and an empty page
-// (make bench-extras).
+// canvas of its size drawn at every animation frame, an empty page and the
+// same page with the figure not shown (make bench-extras).
 //
 // Each figure is the share of one core, min / median of the windows. Counts
 // per second come from the page itself (timer and frame callbacks, canvas
@@ -323,6 +326,29 @@ async function measureProgramPage(url) {
   return states;
 }
 
+// The page prompt of a line, its figure in view and the line paused by its
+// button, then the same with the figure not shown.
+async function measurePausedLine(url) {
+  const browser = await launchBrowser();
+  try {
+    const page = await browser.newPage({ viewport: VIEWPORT });
+    await page.addInitScript(installCounters);
+    await page.goto(`${url}?z0=50&load=100+j50`);
+    await page.waitForFunction(() => window.vantorel?.features.line?.animation.state().frame >= 0, null, { timeout: 20000 });
+    await page.evaluate(() => document.getElementById("animation-figure").scrollIntoView({ block: "center" }));
+    await sleep(1000);
+    await page.click("#animation-play");
+    await sleep(1000);
+    const paused = await pageWindows(page);
+    await page.evaluate(() => (document.getElementById("animation-figure").style.display = "none"));
+    await sleep(1000);
+    const noFigure = await pageWindows(page);
+    return { paused, noFigure };
+  } finally {
+    await browser.close();
+  }
+}
+
 // ---- The window ----
 
 function startXvfb() {
@@ -558,6 +584,8 @@ const STATES = [
 const PAGE_EXTRAS = [
   ["animation", "page prompt, line animation playing"],
   ["fractional", "title at 1280 x 800 (smoothed copy)"],
+  ["paused", "page prompt, the line paused in view"],
+  ["noFigure", "page prompt, the line paused, its figure not shown"],
 ];
 
 async function runPage(site) {
@@ -569,6 +597,7 @@ async function runPage(site) {
       refs[name] = await measureReference(`${references.url}${name}.html`);
     }
     const states = await measureProgramPage(server.url);
+    Object.assign(states, await measurePausedLine(server.url));
     const refRows = [
       ["a few pixels each animation frame", refs.frame],
       ["the whole canvas ten times a second", refs.repaint10],
@@ -590,6 +619,8 @@ async function runPage(site) {
       if (key === "title" || key === "wheel") against = `${fmt(page / frame, 2)} x frame ref (target <= 1.2)`;
       else if (key === "prompt") against = `${fmt(page - empty, 2)} above empty (target <= 0.5)`;
       else if (key === "closing") against = `${fmt(page / repaint, 2)} x repaint ref (target <= 1)`;
+      else if (key === "paused") against = `${fmt(page - empty, 2)} above empty (target <= 0.5)`;
+      else if (key === "noFigure") against = `${fmt(page - empty, 2)} above empty`;
       else against = `${fmt(page / frame, 2)} x frame ref`;
       const pace =
         key === "title" ? `${fmt(minMedian(r.map((x) => x.polls / 2)).median, 0)} rays/s`
@@ -700,6 +731,13 @@ async function measureLine(url) {
     await page.click("#animation-play");
     await sleep(1000);
     states.paused = { ...(await pageWindows(page)), state: await state() };
+    // The same page, the line paused and its figure not shown: what the page
+    // costs around the line (the program's sleeps at its page prompt).
+    await page.evaluate(() => (document.getElementById("animation-figure").style.display = "none"));
+    await sleep(1000);
+    states.noFigure = await pageWindows(page);
+    await page.evaluate(() => (document.getElementById("animation-figure").style.display = ""));
+    await sleep(500);
     // The reference in place: the same page, the line paused, and its moving
     // canvas drawn again at every animation frame with the marks shown.
     await page.evaluate(() => {
@@ -769,8 +807,9 @@ async function runExtras(site) {
       ["reference: a few pixels each animation frame", refs.frame, ""],
       ["reference: an empty page", refs.empty, ""],
       ["reference in place: the page, line paused, its canvas drawn every frame", states.inPlace, ""],
+      ["reference in place: the page, line paused, its figure not shown", states.noFigure, ""],
       ["line playing, in view", states.playing, "x line-frame ref; x in-place ref (target <= 1)"],
-      ["line paused", states.paused, "above empty (target <= 0.5)"],
+      ["line paused", states.paused, "above empty (target <= 0.5); above the page without the figure"],
       ["line playing, page hidden", states.hidden, "above empty (target <= 0.5)"],
       ["line playing, scrolled out of view", states.away, "above empty (target <= 0.5)"],
     ].map(([label, r, target]) => {
@@ -779,7 +818,9 @@ async function runExtras(site) {
       const against =
         target === "" ? ""
         : target.startsWith("x") ? `${fmt(value / lineFrame, 2)} x line-frame ref; ${fmt(value / inPlace, 2)} x in-place ref (target <= 1)`
-        : `${fmt(value - empty, 2)} ${target}`;
+        : target.includes("without the figure")
+          ? `${fmt(value - empty, 2)} above empty (target <= 0.5); ${fmt(value - medianOf(states.noFigure), 2)} above the page without the figure`
+          : `${fmt(value - empty, 2)} ${target}`;
       const shown = r.state ? `${r.state.moving ? "moving" : "still"}, in view ${r.state.inView}` : "";
       return [label, pair(r.results.map((x) => x.page)), against, pair(r.results.map((x) => x.wakes), 0), shown];
     });

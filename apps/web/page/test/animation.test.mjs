@@ -40,14 +40,40 @@ after(async () => {
 });
 
 // Counts the animation frames the page asks for, and lets a test hide it.
-// Records when the program first showed a result screen.
+// Records when the program first showed a result screen. Counts too, by the
+// script that asked for them, the timer, animation frame and observer
+// callbacks that run (window.__ran: script file name to count).
 function countFrames() {
   window.__frames = 0;
+  window.__ran = {};
+  // The script calling the page's timers or observers: the first file named
+  // on the stack (this counter itself has none).
+  const caller = () => /\/([\w.-]+\.js):\d+:\d+/.exec(new Error().stack ?? "")?.[1] ?? "?";
+  const counted = (fn) => {
+    if (typeof fn !== "function") return fn;
+    const by = caller();
+    return function (...args) {
+      window.__ran[by] = (window.__ran[by] ?? 0) + 1;
+      return fn.apply(this, args);
+    };
+  };
   const request = window.requestAnimationFrame.bind(window);
   window.requestAnimationFrame = (fn) => {
     window.__frames++;
-    return request(fn);
+    return request(counted(fn));
   };
+  for (const name of ["setTimeout", "setInterval"]) {
+    const own = window[name].bind(window);
+    window[name] = (fn, ...rest) => own(counted(fn), ...rest);
+  }
+  for (const name of ["ResizeObserver", "IntersectionObserver", "MutationObserver"]) {
+    const Own = window[name];
+    window[name] = class extends Own {
+      constructor(fn, ...rest) {
+        super(counted(fn), ...rest);
+      }
+    };
+  }
   let hidden = false;
   Object.defineProperty(document, "hidden", { get: () => hidden, configurable: true });
   Object.defineProperty(document, "visibilityState", {
@@ -154,6 +180,18 @@ describe("the line in motion", () => {
     seen = await watch(page);
     assert.deepEqual(seen, { asked: 0, shown: 1 });
     assert.equal((await state(page)).frame, paused);
+    // Paused, nothing of the line's runs: no timer, animation frame or
+    // observer callback of its scripts, while the program's own sleeps at its
+    // page prompt (the core's timers) go on.
+    const ranBefore = await page.evaluate(() => ({ ...window.__ran }));
+    await page.waitForTimeout(1000);
+    const ran = await page.evaluate((before) => {
+      const since = {};
+      for (const [file, n] of Object.entries(window.__ran)) if (n > (before[file] ?? 0)) since[file] = n - (before[file] ?? 0);
+      return since;
+    }, ranBefore);
+    assert.ok((ran["core.js"] ?? 0) > 3, `the program sleeps on at its page prompt: ${JSON.stringify(ran)}`);
+    assert.deepEqual(Object.keys(ran).filter((file) => file.startsWith("line")), [], `paused, the line's scripts ran: ${JSON.stringify(ran)}`);
 
     await page.click("#animation-step");
     assert.equal((await state(page)).frame, (paused + 1) % 48);
