@@ -117,6 +117,14 @@ std::string transient_wave_label(double voltage) {
     return out;
 }
 
+double lattice_top() {
+    return LATTICE_TOP;
+}
+
+double lattice_step_of(double until) {
+    return lattice_step(until);
+}
+
 int lattice_height(double until) {
     return static_cast<int>(
         std::ceil(LATTICE_TOP + until * lattice_step(until) + LATTICE_BOTTOM_MARGIN));

@@ -30,8 +30,12 @@ constexpr int TRANSIENT_FRAME_HEIGHT = 280;
 // significant digits with its sign and unit, "+0.5 V", "-0.1667 V".
 std::string transient_wave_label(double voltage);
 
-// The diagram's height for a run of `until` line delays.
+// The diagram's height for a run of `until` line delays, where t = 0 lies
+// (lattice_top) and how many units a line delay takes: the page grows the
+// diagram down to the time shown.
 int lattice_height(double until);
+double lattice_top();
+double lattice_step_of(double until);
 
 // The marks of the waves leaving before `until`; a wave still on its way at
 // `until` drawn as far as it has come.

@@ -44,6 +44,23 @@
 //    "chart":"<svg>...</svg>"}
 // (the chart the Smith chart with the match drawn over it), or
 //   {"ok":false,"error":"..."}.
+//
+// transient_json(z0, rg, kind, r, element, tau, source, width, until)
+// switches the line on (model/transient): kind as above (the load a
+// resistance r, an open or a short), element 0 (none), 1 (a capacitor) or 2
+// (an inductor) of time constant tau line delays in series, source 0
+// (step), 1 (pulse of width line delays) or 2 (sine), until in line delays
+// (0: until the echoes settle, as vantorel-report's default). It returns
+//   {"ok":true,"until":U,"settles":bool,"launch":a,"gamma_source":g,
+//    "gamma_load":g or null (reactive),"final_voltage":v or null,
+//    "lattice":{"width":640,"height":H,"top":Y,"step":units per T,"marks":[marks]},
+//    "bounces":[{"t":t,"toward":"load"|"generator","voltage":v,"label":"+0.5 V"}],
+//    "samples":[[v0..v8] every 0.05 T], "reach":largest |V|,
+//    "phasors":[[[re,im] x 9] per round trip] and "steady":[[re,im] x 9] or
+//    null (a sine's only)}, or {"ok":false,"error":"..."}; the numbers are
+// the report's --transient block's, the lattice its --lattice drawing.
+// transient_frame_json(t) returns {"width","height","marks":[marks]}: the
+// line of the last transient_json at time t, as the report's GIF draws it.
 #include "dialogue/question_sequence.h"
 #include "figures/line_animation.h"
 #include "figures/load_notation.h"
@@ -51,10 +68,12 @@
 #include "figures/number_text.h"
 #include "figures/smith_chart.h"
 #include "figures/text_append.h"
+#include "figures/transient_figures.h"
 #include "model/exact_line.h"
 #include "model/line_match.h"
 #include "model/line_state.h"
 #include "model/slotted_line.h"
+#include "model/transient.h"
 
 #include <emscripten.h>
 
@@ -318,5 +337,119 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* page_link_line(int z0, const char* t
                   taken.resistance, taken.reactance);
     json += ",\"taken\":\"" + format_load(taken_load) + "\",\"rounded\":";
     json += taken.rounded ? "true}" : "false}";
+    return json.c_str();
+}
+
+namespace {
+
+vantorel::TransientLine last_transient{};
+double last_reach = 1;
+
+void add_complex_list(const std::complex<double>* values) {
+    json.push_back('[');
+    for (int k = 0; k < vantorel::LINE_POSITIONS; ++k)
+        vantorel::append_format(json, "%s[%.12g,%.12g]", k == 0 ? "" : ",", values[k].real() + 0.0,
+                                values[k].imag() + 0.0);
+    json.push_back(']');
+}
+
+} // namespace
+
+extern "C" EMSCRIPTEN_KEEPALIVE const char* transient_json(double z0, double rg, int kind, double r,
+                                                           int element, double tau, int source,
+                                                           double width, double until) {
+    using namespace vantorel;
+    TransientSetup setup;
+    setup.z0 = z0;
+    setup.rg = rg;
+    setup.load = {static_cast<std::int16_t>(kind == 1    ? LOAD_OPEN
+                                            : kind == -1 ? LOAD_SHORT
+                                                         : LOAD_USER),
+                  kind == 0 ? r : 0.0, 0.0};
+    setup.element = element == 1   ? LoadElement::CAPACITOR
+                    : element == 2 ? LoadElement::INDUCTOR
+                                   : LoadElement::NONE;
+    setup.tau = tau;
+    setup.source = source == 1   ? TransientSource::PULSE
+                   : source == 2 ? TransientSource::SINE
+                                 : TransientSource::STEP;
+    setup.width = width;
+    json.clear();
+    if (!(z0 >= 1 && z0 <= 32767) || !(rg <= 32767) ||
+        !(until >= 0 && until <= TRANSIENT_UNTIL_LIMIT) || (kind == 0 && !(r <= 32767)) ||
+        !valid_transient_setup(setup)) {
+        json = "{\"ok\":false,\"error\":\"that line cannot be switched on\"}";
+        return json.c_str();
+    }
+    const TransientLine line = transient_line(setup);
+    const double run = until > 0 ? until : line.settle_time;
+    last_transient = line;
+    last_reach = transient_voltage_reach(line, run);
+    append_format(json, "{\"ok\":true,\"until\":%.12g,\"settles\":%s,\"launch\":%.12g", run,
+                  line.settles ? "true" : "false", line.launch);
+    add_figure("gamma_source", line.gamma_source);
+    if (line.reactive)
+        json.append(",\"gamma_load\":null");
+    else
+        add_figure("gamma_load", line.gamma_load);
+    if (setup.source == TransientSource::STEP && line.settles)
+        add_figure("final_voltage", line.final_voltage);
+    else
+        json.append(",\"final_voltage\":null");
+    add_figure("reach", last_reach);
+    append_format(
+        json, ",\"lattice\":{\"width\":%d,\"height\":%d,\"top\":%.12g,\"step\":%.12g,\"marks\":",
+        LATTICE_WIDTH, lattice_height(run), lattice_top(), lattice_step_of(run));
+    add_marks(lattice_marks(line, run));
+    json.append("},\"bounces\":[");
+    bool first = true;
+    for (const TransientWave& w : transient_bounces(line, run)) {
+        append_format(json, "%s{\"t\":%g,\"toward\":\"%s\",\"voltage\":%.12g,\"label\":\"%s\"}",
+                      first ? "" : ",", w.start, w.toward_load ? "load" : "generator", w.voltage,
+                      transient_wave_label(w.voltage).c_str());
+        first = false;
+    }
+    json.append("],\"samples\":[");
+    const int samples = static_cast<int>(std::floor(run / TRANSIENT_SAMPLE_STEP + 1e-9)) + 1;
+    for (int s = 0; s < samples; ++s) {
+        json.append(s == 0 ? "[" : ",[");
+        for (int k = 0; k < LINE_POSITIONS; ++k) {
+            const double v = transient_at(line, k / 8.0, s / (1.0 / TRANSIENT_SAMPLE_STEP)).v;
+            append_format(json, "%s%.12g", k == 0 ? "" : ",", std::fabs(v) < 1e-13 ? 0.0 : v);
+        }
+        json.push_back(']');
+    }
+    json.push_back(']');
+    if (setup.source == TransientSource::SINE) {
+        json.append(",\"phasors\":[");
+        const int trips = std::max(1, static_cast<int>(std::floor(run / 2.0 + 1e-9)));
+        std::complex<double> values[LINE_POSITIONS];
+        for (int n = 1; n <= trips; ++n) {
+            for (int k = 0; k < LINE_POSITIONS; ++k)
+                values[k] = transient_phasor(line, k, n);
+            if (n > 1)
+                json.push_back(',');
+            add_complex_list(values);
+        }
+        json.append("],\"steady\":");
+        if (line.settles && std::abs(line.gamma_source * line.gamma_sine) < 1.0) {
+            for (int k = 0; k < LINE_POSITIONS; ++k)
+                values[k] = transient_steady_phasor(line, k);
+            add_complex_list(values);
+        } else {
+            json.append("null");
+        }
+    }
+    json.push_back('}');
+    return json.c_str();
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE const char* transient_frame_json(double t) {
+    using namespace vantorel;
+    json.clear();
+    append_format(json, "{\"width\":%d,\"height\":%d,\"marks\":", TRANSIENT_FRAME_WIDTH,
+                  TRANSIENT_FRAME_HEIGHT);
+    add_marks(transient_frame_marks(last_transient, t, last_reach));
+    json.push_back('}');
     return json.c_str();
 }
