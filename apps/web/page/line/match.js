@@ -2,8 +2,10 @@
 // quarter-wave transformer for the line on the result screens, worked out by
 // the model's own code in the page's figures module (the moving line's
 // instance of figures.js: line_match_json, from model/line_match and
-// figures/match_steps, the code of vantorel-report --match). It shows the worked steps of both solutions,
-// spoken politely; the panel's Smith chart gains the match; the moving line
+// figures/match_steps, the code of vantorel-report --match). It shows the
+// solutions as a table and the worked steps as a numbered list, spoken
+// politely; a method that cannot match the line is disabled, with the
+// reason; the panel's Smith chart gains the match; the moving line
 // shows the line matched by the solution chosen: the stub (id
 // "animation-stub") or section ("animation-section") where it stands, the
 // load's standing wave up to it and a travelling wave beyond.
@@ -54,16 +56,49 @@ function readLink() {
   statusLine.textContent = problems.length ? `This link's ${problems.join("; ")}.` : "";
 }
 
-// The steps, a paragraph a line; indented lines are the steps of a solution.
-function showSteps(text) {
-  const lines = text.replace(/\n$/, "").split("\n");
-  const nodes = lines.map((line) => {
-    const p = document.createElement("p");
-    const depth = line.length - line.trimStart().length;
-    p.className = depth >= 4 ? "match-detail" : depth >= 2 ? "match-step" : "match-head";
-    p.textContent = line.trim();
-    return p;
-  });
+// The match as the report writes it: its heading, the solutions' table
+// (four decimals) and the steps as a numbered list.
+function showSteps(told) {
+  const heading = document.createElement("p");
+  heading.className = "match-head";
+  heading.textContent = told.heading;
+  const nodes = [heading];
+  if (told.table.rows.length > 0) {
+    const table = document.createElement("table");
+    table.id = "match-table";
+    const caption = document.createElement("caption");
+    caption.textContent = "The solutions, from the load";
+    const head = document.createElement("tr");
+    for (const name of told.table.head) {
+      const th = document.createElement("th");
+      th.scope = "col";
+      th.textContent = name;
+      head.appendChild(th);
+    }
+    const thead = document.createElement("thead");
+    thead.appendChild(head);
+    const tbody = document.createElement("tbody");
+    for (const row of told.table.rows) {
+      const tr = document.createElement("tr");
+      row.forEach((cell, i) => {
+        const td = document.createElement(i === 0 ? "th" : "td");
+        if (i === 0) td.scope = "row";
+        td.textContent = cell;
+        tr.appendChild(td);
+      });
+      tbody.appendChild(tr);
+    }
+    table.append(caption, thead, tbody);
+    nodes.push(table);
+  }
+  const list = document.createElement("ol");
+  list.id = "match-step-list";
+  for (const step of told.step_list) {
+    const item = document.createElement("li");
+    item.textContent = step;
+    list.appendChild(item);
+  }
+  nodes.push(list);
   stepsBox.replaceChildren(...nodes);
 }
 
@@ -118,10 +153,46 @@ function markOverlay(figure) {
   animation.overlay.appendChild(group);
 }
 
+// The methods that cannot match this line are disabled, the reason beside
+// them: a load that reflects everything, or one that is Z0 already.
+const REASONS = {
+  "cannot-match": "|Γ| = 1: nothing lossless can match this load",
+  "too-near-total-reflection": "the load is too close to total reflection to match",
+  "already-matched": "the load is Z0 already: nothing is needed",
+};
+const reasonLine = document.getElementById("match-reason");
+
+function offerMethods(instance) {
+  let reason = "";
+  for (const option of methodSelect.options) {
+    if (option.value === "") continue;
+    const told = JSON.parse(
+      instance.ccall("line_match_json", "string", ["string", "number", "string", "number"], [option.value, analysis.z0, analysis.load, 1])
+    );
+    const why = told.ok ? REASONS[told.outcome] : told.error;
+    option.disabled = why !== undefined;
+    if (why !== undefined) reason = why;
+  }
+  // A link may still ask for one: its steps then say why it cannot match.
+  reasonLine.textContent = reason === "" ? "" : `Methods not offered: ${reason}.`;
+}
+
 async function update() {
   const mine = ++token;
+  if (analysis !== null) {
+    try {
+      const instance = await animation.figures();
+      if (mine !== token) return;
+      if (analysis !== null) offerMethods(instance);
+    } catch {
+      // said below, where the match is worked out
+    }
+  } else {
+    for (const option of methodSelect.options) option.disabled = false;
+    reasonLine.textContent = "";
+  }
   const method = methodSelect.value;
-  solutionBox.disabled = method === "";
+  if (method === "") solutionBox.disabled = true; // else once the answer says whether it is solved
   if (analysis === null || method === "") {
     answer = null;
     stepsBox.replaceChildren();
@@ -155,7 +226,8 @@ async function update() {
     return;
   }
   answer = told;
-  showSteps(told.steps);
+  solutionBox.disabled = told.outcome !== "solved";
+  showSteps(told);
   showChart(told.chart);
   animation.setMatch(told.outcome === "solved" ? told.wave : null);
 }

@@ -73,6 +73,15 @@ describe("matching the line", () => {
         assert.ok(steps.includes(`l = ${wavelengths(s.open_stub_wavelengths)}`), steps);
       }
       assert.equal(await page.getAttribute("#match-steps", "aria-live"), "polite");
+      // The solutions as the report's table, the steps as its numbered list.
+      const text = report(["--z0", "50", "--load", "60-j80", "--match", "stub"]).split("\n");
+      const rows = await page.$$eval("#match-table tr", (trs) => trs.map((tr) => [...tr.cells].map((c) => c.textContent)));
+      assert.deepEqual(rows.map((r) => r.join(" ")), text.slice(1, 4).map((line) => line.trim().split(/\s{2,}/).join(" ")));
+      const items = await page.$$eval("#match-step-list li", (lis) => lis.map((li) => li.textContent));
+      const numbered = text.filter((line) => /^ {2}\d+\. /.test(line)).map((line) => line.replace(/^ {2}\d+\. /, ""));
+      assert.deepEqual(items, numbered);
+      assert.ok(items.some((step) => step.includes("−j cot 2πl")) && items[1].startsWith("Γ = "), items.join("\n"));
+      assert.equal(await page.evaluate(() => document.getElementById("match-solution").disabled), false);
 
       // The panel's chart is drawn with the match.
       const src = decodeURIComponent(await page.getAttribute("#panel-chart img", "src"));
@@ -137,6 +146,11 @@ describe("matching the line", () => {
       await waitForStage(open.page, STAGE.result, 1);
       const told = await settle(open.page, () => window.vantorel?.features.line?.match.current() ?? null, null, (v) => v !== null);
       assert.equal(told.outcome, "cannot-match");
+      // Nothing can match an open: every method disabled, the reason said,
+      // and no solution to choose.
+      assert.deepEqual(await open.page.$$eval("#match-method option", (os) => os.map((o) => o.disabled)), [false, true, true, true]);
+      assert.match(await open.page.textContent("#match-reason"), /\|Γ\| = 1: nothing lossless can match this load/);
+      assert.equal(await open.page.evaluate(() => document.getElementById("match-solution").disabled), true);
       assert.match(await open.page.locator("#match-steps").innerText(), /no lossless stub or\s+quarter-wave section can match it/);
       assert.equal(await open.page.evaluate(() => window.vantorel.features.line.animation.state().match), null);
       assert.equal(told.chart.includes("match-path"), false);
