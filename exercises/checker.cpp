@@ -47,8 +47,8 @@ std::string tidy(std::string_view raw) {
         }
     }
     // Units a student may write after the figure.
-    for (const char* unit :
-         {"wavelengths", "wavelength", "ohms", "ohm", "\xce\xbb", "\xce\xa9", "\xc2\xb0", "deg"}) {
+    for (const char* unit : {"wavelengths", "wavelength", "ohms", "ohm", "\xce\xbb", "\xce\xa9",
+                             "\xc2\xb0", "deg", "mA", "V"}) {
         const std::size_t n = std::strlen(unit);
         std::size_t end = text.find_last_not_of(' ');
         if (end != std::string::npos && end + 1 >= n && text.compare(end + 1 - n, n, unit) == 0) {

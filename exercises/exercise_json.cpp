@@ -70,6 +70,13 @@ std::string exercise_json(const ExerciseGivens& g, const ExerciseSolution& solut
     if (g.kind == ExerciseKind::INPUT_IMPEDANCE) {
         field(out, "distance_wavelengths", json_number(g.distance));
     }
+    if (g.kind == ExerciseKind::BOUNCE) {
+        field(out, "rg_ohms", json_number(g.rg));
+        field(out, "step_volts", json_number(g.volts));
+        field(out, "point", json_number(g.at));
+        field(out, "time_delays", json_number(g.time));
+        field(out, "percent", json_number(g.percent));
+    }
     field(out, "statement", json_quoted(solution.statement));
     field(out, "solutions", std::to_string(solution.solutions));
     out += ",\"steps\":[";

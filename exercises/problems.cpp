@@ -10,6 +10,7 @@
 #include "model/line_point.h"
 #include "model/line_state.h"
 #include "model/slotted_line.h"
+#include "model/transient.h"
 
 #include <algorithm>
 #include <cmath>
@@ -35,6 +36,7 @@ constexpr KindName KIND_NAMES[] = {
     {ExerciseKind::SLOTTED_LINE, "slotted-line"},
     {ExerciseKind::STUB, "stub"},
     {ExerciseKind::QUARTER_WAVE, "quarter-wave"},
+    {ExerciseKind::BOUNCE, "bounce"},
 };
 
 // Figures in the worked lines: six significant digits, as a student writes them.
@@ -341,6 +343,169 @@ bool exercise_kind_from_name(std::string_view name, ExerciseKind* kind) {
     return false;
 }
 
+// The waves of a step on a line of resistive ends: the voltage and current
+// at z (a share of the line) and t (in T) summed from the waves that have
+// arrived, each ends' reflection taken as given (so that a slip's sum, the
+// ends swapped, is the same sum), leaving out wave `skip` (-1 for none), and
+// with the reflected waves' current of sign `back` (-1 as it is).
+struct WaveSum {
+    double v = 0;
+    double i = 0;
+    int last = -1;      // the last wave to have arrived
+    double last_at = 0; // when it arrived
+};
+
+WaveSum wave_sum(double launch, double at_load, double at_source, double z0, double z, double t,
+                 int skip, double back) {
+    WaveSum out;
+    double size = launch;
+    for (int m = 0; m < 400; ++m) {
+        const bool toward_load = m % 2 == 0;
+        const double start = static_cast<double>(m);
+        const double arrives = start + (toward_load ? z : 1.0 - z);
+        if (arrives > t) {
+            break;
+        }
+        if (m != skip) {
+            out.v += size;
+            out.i += (toward_load ? 1.0 : back) * size / z0;
+        }
+        out.last = m;
+        out.last_at = arrives;
+        size *= toward_load ? at_load : at_source;
+    }
+    return out;
+}
+
+// Arrivals at the load before its voltage stays within percent of the final
+// value: the first n arrivals' sum, with every later partial sum inside.
+int arrivals_to_settle(double launch, double at_load, double at_source, double final_value,
+                       double percent) {
+    const double band = percent / 100.0 * std::abs(final_value);
+    int last_out = 0;
+    double v = 0;
+    double forward = launch;
+    for (int n = 1; n <= 200; ++n) {
+        v += forward * (1.0 + at_load); // the wave and its reflection, together at the load
+        if (std::abs(v - final_value) > band) {
+            last_out = n;
+        }
+        forward *= at_load * at_source;
+    }
+    return last_out + 1;
+}
+
+std::string fraction_text(double share) {
+    const int eighths = static_cast<int>(std::lround(share * 8.0));
+    switch (eighths) {
+    case 2:
+        return "a quarter of the way";
+    case 4:
+        return "halfway";
+    case 6:
+        return "three quarters of the way";
+    default:
+        return number_text(share) + " of the way";
+    }
+}
+
+void solve_bounce(const ExerciseGivens& g, ExerciseSolution& out) {
+    const double rl = g.load.resistance;
+    const double at_load = (rl - g.z0) / (rl + g.z0);
+    const double at_source = (g.rg - g.z0) / (g.rg + g.z0);
+    const double launch = g.volts * g.z0 / (g.rg + g.z0);
+    const double final_value = g.volts * rl / (g.rg + rl);
+    TransientSetup setup;
+    setup.z0 = g.z0;
+    setup.rg = g.rg;
+    setup.load = {LOAD_USER, rl, 0};
+    const TransientLine line = transient_line(setup);
+    const TransientPoint point = transient_at(line, g.at, g.time);
+    const double v = g.volts * point.v;
+    const double ma = 1000.0 * g.volts * point.i;
+    const int settle = arrivals_to_settle(launch, at_load, at_source, final_value, g.percent);
+
+    const WaveSum right = wave_sum(launch, at_load, at_source, g.z0, g.at, g.time, -1, -1.0);
+    const WaveSum missed =
+        wave_sum(launch, at_load, at_source, g.z0, g.at, g.time, right.last, -1.0);
+    const WaveSum swapped = wave_sum(launch, at_source, at_load, g.z0, g.at, g.time, -1, -1.0);
+    const WaveSum sign = wave_sum(launch, at_load, at_source, g.z0, g.at, g.time, -1, 1.0);
+
+    out.statement = "A " + number_text(g.volts) +
+                    " V step is switched on at t = 0 from a generator "
+                    "of internal resistance " +
+                    number_text(g.rg) + " ohm into a " + z0_text(g.z0) +
+                    " line of one-way delay T, ended in a load of " + number_text(rl) +
+                    " ohms. Find the reflection coefficients at the load and at the generator, "
+                    "the voltage of the first wave, the voltage and the current (toward the "
+                    "load) " +
+                    fraction_text(g.at) +
+                    " from the generator to the load at t = " + number_text(g.time) +
+                    " T, the final voltage, and how many waves have "
+                    "reached the load before its voltage stays within " +
+                    number_text(g.percent) + " % of that final value.";
+    const char* wrong_end = "This is the reflection coefficient of the other end: the load's is "
+                            "(RL − Z0) / (RL + Z0), the generator's (Rg − Z0) / (Rg + Z0).";
+    ExerciseStep gamma_load =
+        step("gamma_load", "Reflection coefficient at the load ΓL", "", StepType::NUMBER, at_load);
+    gamma_load.slips = {
+        {{at_source, at_source}, wrong_end},
+        {{-at_load, -at_load}, "The sign is reversed: ΓL = (RL − Z0) / (RL + Z0)."}};
+    ExerciseStep gamma_source = step("gamma_source", "Reflection coefficient at the generator Γg",
+                                     "", StepType::NUMBER, at_source);
+    gamma_source.slips = {
+        {{at_load, at_load}, wrong_end},
+        {{-at_source, -at_source}, "The sign is reversed: Γg = (Rg − Z0) / (Rg + Z0)."}};
+    ExerciseStep first =
+        step("v_launch", "Voltage of the first wave V1", "V", StepType::NUMBER, launch);
+    first.slips = {{{g.volts, g.volts},
+                    "The line takes only part of the step: V1 = Vs Z0 / (Rg + Z0), the divider "
+                    "of Rg and the line's Z0."},
+                   {{final_value, final_value},
+                    "This is the final value; at first the generator sees the line's Z0, not the "
+                    "load."}};
+    const std::string missed_text = "One echo is missing: the wave that reached the point at t = " +
+                                    number_text(right.last_at) + " T counts too.";
+    ExerciseStep v_at = step("v_at", "Voltage there at that time", "V", StepType::NUMBER, v);
+    v_at.slips = {{{missed.v, missed.v}, missed_text},
+                  {{swapped.v, swapped.v},
+                   "The two ends' Γ are swapped: a wave meeting the load turns back times ΓL, "
+                   "one meeting the generator times Γg."}};
+    ExerciseStep i_at = step("i_at", "Current there, toward the load", "mA", StepType::NUMBER, ma);
+    i_at.slips = {{{1000.0 * sign.i, 1000.0 * sign.i},
+                   "The current's sign: a wave toward the generator carries −V / Z0, so its "
+                   "current is taken away."},
+                  {{1000.0 * missed.i, 1000.0 * missed.i}, missed_text}};
+    ExerciseStep v_final =
+        step("v_final", "Final voltage at the load", "V", StepType::NUMBER, final_value);
+    v_final.slips = {{{launch, launch},
+                      "This is the first wave; in the end the line is a plain "
+                      "wire and the load sees Vs RL / (Rg + RL)."}};
+    ExerciseStep echoes =
+        step("echoes", "Waves that reach the load before it stays within the band", "",
+             StepType::NUMBER, settle);
+    echoes.slips = {{{settle - 1.0, settle - 1.0},
+                     "One wave short: count the arrival that brings the load inside the band, "
+                     "the first arrival at t = T among them."}};
+    out.steps = {gamma_load, gamma_source, first, v_at, i_at, v_final, echoes};
+    out.worked = {
+        "ΓL = (" + number_text(rl) + " − " + number_text(g.z0) + ") / (" + number_text(rl) + " + " +
+            number_text(g.z0) + ") = " + shown(at_load) + "; Γg = (" + number_text(g.rg) + " − " +
+            number_text(g.z0) + ") / (" + number_text(g.rg) + " + " + number_text(g.z0) +
+            ") = " + shown(at_source) + ".",
+        "V1 = " + number_text(g.volts) + " × " + number_text(g.z0) + " / (" + number_text(g.rg) +
+            " + " + number_text(g.z0) + ") = " + shown(launch) +
+            " V; each wave after it is the "
+            "one before times ΓL at the load and Γg at the generator.",
+        "By t = " + number_text(g.time) + " T, " + std::to_string(right.last + 1) +
+            " waves have reached the point: V = " + shown(v) + " V, and I = " + shown(ma) +
+            " mA, each wave toward the generator taking away V / Z0.",
+        "Final: V = Vs RL / (Rg + RL) = " + shown(final_value) + " V; the load is within " +
+            number_text(g.percent) + " % of it from arrival " + std::to_string(settle) +
+            " on (at t = " + std::to_string(2 * settle - 1) + " T).",
+    };
+}
+
 ExerciseSolution solve_exercise(const ExerciseGivens& g) {
     ExerciseSolution out;
     out.ok = true;
@@ -390,6 +555,19 @@ ExerciseSolution solve_exercise(const ExerciseGivens& g) {
         break;
     case ExerciseKind::QUARTER_WAVE:
         solve_quarter_wave(g, out);
+        break;
+    case ExerciseKind::BOUNCE:
+        if (g.load.reactance != 0 || !(g.rg >= 0 && g.rg <= LOAD_OHMS_LIMIT) ||
+            !(g.volts > 0 && g.volts <= 1e6) || !(g.at >= 0 && g.at <= 1) ||
+            !(g.time >= 0 && g.time <= TRANSIENT_UNTIL_LIMIT) ||
+            !(g.percent > 0 && g.percent < 100) || g.rg == g.z0) {
+            out.ok = false;
+            out.error = "a bounce problem takes a resistive load, Rg from 0 to 32767 ohms other "
+                        "than Z0, a step above 0 V, a point from 0 to 1 of the line, a time "
+                        "from 0 to 200 T and a percentage above 0 and below 100";
+            return out;
+        }
+        solve_bounce(g, out);
         break;
     }
     return out;

@@ -22,7 +22,8 @@ enum class ExerciseKind {
     VOLTAGE_MINIMUM,
     SLOTTED_LINE,
     STUB,
-    QUARTER_WAVE
+    QUARTER_WAVE,
+    BOUNCE
 };
 
 inline constexpr ExerciseKind EXERCISE_KINDS[] = {ExerciseKind::GAMMA,
@@ -30,15 +31,18 @@ inline constexpr ExerciseKind EXERCISE_KINDS[] = {ExerciseKind::GAMMA,
                                                   ExerciseKind::VOLTAGE_MINIMUM,
                                                   ExerciseKind::SLOTTED_LINE,
                                                   ExerciseKind::STUB,
-                                                  ExerciseKind::QUARTER_WAVE};
+                                                  ExerciseKind::QUARTER_WAVE,
+                                                  ExerciseKind::BOUNCE};
 
 // "gamma", "input-impedance", "voltage-minimum", "slotted-line", "stub",
-// "quarter-wave".
+// "quarter-wave", "bounce".
 const char* exercise_kind_name(ExerciseKind kind);
 bool exercise_kind_from_name(std::string_view name, ExerciseKind* kind);
 
 // What the problem gives. The load (ohms, resistance above 0) is given for
-// every kind but the slotted line, which gives the ratio and the minimum.
+// every kind but the slotted line, which gives the ratio and the minimum. A
+// bounce problem (a step switched on) gives a resistive load, the
+// generator's resistance and step, and asks at a point and a time.
 struct ExerciseGivens {
     ExerciseKind kind = ExerciseKind::GAMMA;
     double z0 = 50;           // ohms
@@ -46,6 +50,11 @@ struct ExerciseGivens {
     double distance = 0;      // wavelengths from the load (input-impedance)
     double vswr = 0;          // slotted-line
     double first_minimum = 0; // wavelengths from the load (slotted-line)
+    double rg = 0;            // ohms, the generator's resistance (bounce)
+    double volts = 0;         // the step's size (bounce)
+    double at = 0;            // where, as a share of the line from the generator, 0 to 1 (bounce)
+    double time = 0;          // when, in one-way delays T (bounce)
+    double percent = 0;       // settled within this percentage of the final value (bounce)
 };
 
 enum class StepType {

@@ -56,6 +56,38 @@ void pick_load(Random& random, double z0, double* r, double* x) {
     }
 }
 
+// A step into a resistive line: the ends' resistances a few times Z0 either
+// way, a point a quarter or three quarters of the way along and a time half
+// a line delay from any arrival there, and a band the load settles into
+// within a few round trips.
+void pick_bounce(Random& random, ExerciseGivens* g) {
+    constexpr double SHARES[] = {0.25, 0.5, 1.0 / 3.0, 2.0, 3.0, 4.0, 0.2, 1.5};
+    constexpr double VOLTS[] = {1, 5, 10, 12};
+    constexpr double PERCENT[] = {1, 2, 5, 10};
+    for (;;) {
+        g->rg = std::round(g->z0 * SHARES[random.between(0, 7)]);
+        g->load = {LOAD_USER, std::round(g->z0 * SHARES[random.between(0, 7)]), 0};
+        g->volts = VOLTS[random.between(0, 3)];
+        g->at = random.between(0, 1) == 0 ? 0.25 : 0.75;
+        g->time = random.between(1, 4) + 0.5;
+        g->percent = PERCENT[random.between(0, 3)];
+        // Ends of one resistance, or of opposite reflections, would make the
+        // wrong end's Γ the right one or the sign's slip.
+        if (std::abs(g->rg - g->load.resistance) < 1 ||
+            std::abs(g->rg * g->load.resistance - g->z0 * g->z0) < 1) {
+            continue;
+        }
+        const ExerciseSolution solution = solve_exercise(*g);
+        if (!solution.ok) {
+            continue;
+        }
+        const double echoes = solution.steps.back().value.real();
+        if (echoes >= 2 && echoes <= 8) {
+            return;
+        }
+    }
+}
+
 } // namespace
 
 std::vector<ExerciseGivens> make_exercises(std::uint64_t seed, int count,
@@ -79,6 +111,8 @@ std::vector<ExerciseGivens> make_exercises(std::uint64_t seed, int count,
             if (g.kind == ExerciseKind::SLOTTED_LINE) {
                 g.vswr = random.between(15, 60) / 10.0;
                 g.first_minimum = random.between(1, 49) / 100.0;
+            } else if (g.kind == ExerciseKind::BOUNCE) {
+                pick_bounce(random, &g);
             } else {
                 pick_load(random, g.z0, &g.load.resistance, &g.load.reactance);
             }

@@ -33,6 +33,18 @@ ExerciseGivens slotted_problem(double z0, double vswr, double minimum) {
     return g;
 }
 
+// A 10 V step through 100 ohms into a 50 ohm line ended in 150 ohms (Γg = 1/3,
+// ΓL = 1/2), asked three quarters of the way along at 2.5 T, within 2 %.
+ExerciseGivens bounce_problem() {
+    ExerciseGivens g = load_problem(ExerciseKind::BOUNCE, 50, 150, 0);
+    g.rg = 100;
+    g.volts = 10;
+    g.at = 0.75;
+    g.time = 2.5;
+    g.percent = 2;
+    return g;
+}
+
 const ExerciseStep& step_named(const ExerciseSolution& s, const std::string& name) {
     for (const ExerciseStep& step : s.steps) {
         if (step.name == name) {
@@ -173,7 +185,23 @@ TEST(ExerciseCheck, NamesTheUsualSlips) {
     const ExerciseGivens minimum = load_problem(ExerciseKind::VOLTAGE_MINIMUM, 50, 100, 50);
     const ExerciseGivens gamma = load_problem(ExerciseKind::GAMMA, 50, 100, 50);
     const ExerciseGivens slotted = slotted_problem(50, 2.5, 0.12);
+    const ExerciseGivens bounce = bounce_problem();
     const SlipCase cases[] = {
+        // A step's echoes: Γ of the wrong end, a missed echo, the current's sign.
+        {bounce, {{"gamma_load", "0.3333"}}, "gamma_load", "other end"},
+        {bounce, {{"gamma_source", "0.5"}}, "gamma_source", "other end"},
+        {bounce, {{"gamma_load", "-0.5"}}, "gamma_load", "sign is reversed"},
+        {bounce, {{"v_launch", "10"}}, "v_launch", "only part of the step"},
+        {bounce, {{"v_launch", "6 V"}}, "v_launch", "final value"},
+        {bounce,
+         {{"v_at", "3.333"}},
+         "v_at",
+         "One echo is missing: the wave that reached the point at t = 1.25 T"},
+        {bounce, {{"v_at", "4.444 V"}}, "v_at", "swapped"},
+        {bounce, {{"i_at", "100 mA"}}, "i_at", "current's sign"},
+        {bounce, {{"i_at", "66.67"}}, "i_at", "One echo is missing"},
+        {bounce, {{"v_final", "3.333"}}, "v_final", "first wave"},
+        {bounce, {{"echoes", "2"}}, "echoes", "One wave short"},
         // Toward the load instead of the generator: 0.5 - d.
         {stub, {{"d", "0.3896"}}, "d", "toward the load"},
         {quarter, {{"d", "0.5 - 0.1849"}}, "d", ""}, // unreadable, not a slip
@@ -236,6 +264,32 @@ TEST(ExerciseCheck, NamesTheUsualSlips) {
             EXPECT_NE(v.message.find(c.named), std::string::npos);
         }
     }
+}
+
+// The bounce problem's answers, worked by hand from its lattice: 10/3 V
+// launched and 5/3 V back by 2.5 T at three quarters of the way; the load
+// 5, 5.83 and 5.97 V after its first three arrivals, against 6 V.
+TEST(ExerciseCheck, BounceAnswersFromTheLattice) {
+    const ExerciseSolution s = solve_exercise(bounce_problem());
+    ASSERT_TRUE(s.ok) << s.error;
+    const auto v = check(s,
+                         {{"gamma_load", "0.5"},
+                          {"gamma_source", "0.3333"},
+                          {"v_launch", "3.333"},
+                          {"v_at", "5"},
+                          {"i_at", "33.33 mA"},
+                          {"v_final", "6"},
+                          {"echoes", "3"}},
+                         50);
+    for (const auto& [name, verdict] : v) {
+        EXPECT_TRUE(verdict.right) << name << ": " << verdict.message;
+    }
+    ExerciseGivens matched = bounce_problem();
+    matched.rg = 50;
+    EXPECT_FALSE(solve_exercise(matched).ok);
+    ExerciseGivens reactive = bounce_problem();
+    reactive.load.reactance = 10;
+    EXPECT_FALSE(solve_exercise(reactive).ok);
 }
 
 // Answers that are the same place on the line, half a wavelength on, are

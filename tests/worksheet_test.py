@@ -21,7 +21,7 @@ warnings.filterwarnings("ignore")
 import skrf.tlineFunctions as tline  # noqa: E402
 
 REPORT = sys.argv[1]
-KINDS = {"gamma", "input-impedance", "voltage-minimum", "slotted-line", "stub", "quarter-wave"}
+KINDS = {"gamma", "input-impedance", "voltage-minimum", "slotted-line", "stub", "quarter-wave", "bounce"}
 failures = []
 
 
@@ -82,6 +82,25 @@ def first_extreme(gamma0, want_minimum):
     return half_wave((low + high) / 2)
 
 
+def bounce_line(p):
+    """A step on the line worked as waves stepping along eight cells of T/8,
+    each end reflecting what meets it: the voltage and current at each node
+    and time step, an eighth of a line delay apart."""
+    z0, rg, rl, vs = p["z0_ohms"], p["rg_ohms"], parse_load(p["load"]).real, p["step_volts"]
+    gl, gg, launch = (rl - z0) / (rl + z0), (rg - z0) / (rg + z0), vs * z0 / (rg + z0)
+    forward, backward = [0.0] * 9, [0.0] * 9
+    steps = []
+    for _ in range(8 * 200 + 1):
+        # Each end at this instant: the load turns back what meets it, the
+        # generator launches its share of the step and turns back what returns.
+        backward[8] = gl * forward[8]
+        forward[0] = launch + gg * backward[0]
+        steps.append([(forward[j] + backward[j], (forward[j] - backward[j]) / z0) for j in range(9)])
+        forward = [0.0] + forward[:8]
+        backward = backward[1:] + [0.0]
+    return steps
+
+
 def check_problem(n, p):
     a = p["answers"]
     z0 = p["z0_ohms"]
@@ -100,6 +119,21 @@ def check_problem(n, p):
         return
     zl = parse_load(p["load"])
     gamma0 = complex(tline.zl_2_Gamma0(z0, zl))
+    if kind == "bounce":
+        rg, vs, rl = p["rg_ohms"], p["step_volts"], zl.real
+        close(a["gamma_load"], gamma0.real, what + " gamma at the load")
+        close(a["gamma_source"], (rg - z0) / (rg + z0), what + " gamma at the generator")
+        close(a["v_launch"], vs * z0 / (rg + z0), what + " first wave")
+        steps = bounce_line(p)
+        node, step = round(8 * p["point"]), round(8 * p["time_delays"])
+        close(a["v_at"], steps[step][node][0], what + " V at the point")
+        close(a["i_at"], 1000 * steps[step][node][1], what + " I at the point")
+        final = vs * rl / (rg + rl)
+        close(a["v_final"], final, what + " final")
+        # The arrivals at the load (t = 1, 3, 5 ... T) outside the band; the one after the last.
+        outside = [k for k in range(1, 100) if abs(steps[8 * (2 * k - 1)][8][0] - final) > p["percent"] / 100 * abs(final)]
+        check(a["echoes"] == (outside[-1] + 1 if outside else 1), f"{what}: echoes {a['echoes']}, outside at {outside}")
+        return
     if kind == "gamma":
         close(complex_of(a["z_load"]), zl / z0, what + " z")
         close(a["gamma_magnitude"], abs(gamma0), what + " |Gamma|")

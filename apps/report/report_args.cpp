@@ -36,7 +36,8 @@ constexpr int WORKSHEET_PROBLEMS_LIMIT = 100;
 constexpr std::string_view PROBLEMS_ALLOWED = "a whole number of problems from 1 to 100";
 constexpr std::string_view SEED_ALLOWED = "a whole number from 0 to 18446744073709551615";
 constexpr std::string_view KINDS_ALLOWED =
-    "a comma list of gamma, input-impedance, voltage-minimum, slotted-line, stub, quarter-wave";
+    "a comma list of gamma, input-impedance, voltage-minimum, slotted-line, stub, quarter-wave, "
+    "bounce";
 constexpr std::string_view PAGE_ALLOWED = "the page's address: an http, https or file address "
                                           "without spaces, quotes, ? or # "
                                           "(https://.../index.html)";
@@ -874,7 +875,7 @@ std::string report_usage() {
            "                   (default 1)\n"
            "  --kinds LIST     the kinds of problem, a comma list of gamma,\n"
            "                   input-impedance, voltage-minimum, slotted-line, stub,\n"
-           "                   quarter-wave (default all, mixed)\n"
+           "                   quarter-wave, bounce (default all, mixed)\n"
            "  --page URL       the page the sheet's links open, an http, https or file\n"
            "                   address (default https://vantorel.github.io/)\n"
            "  --hide-answers   every link of the sheet asks the page to hide the\n"

@@ -80,6 +80,12 @@ std::string givens_html(const ExerciseGivens& g) {
     if (g.kind == ExerciseKind::INPUT_IMPEDANCE) {
         out += "<li>d = " + number_text(g.distance) + " wavelengths</li>";
     }
+    if (g.kind == ExerciseKind::BOUNCE) {
+        out += "<li>Rg = " + number_text(g.rg) + " ohms</li><li>step Vs = " + number_text(g.volts) +
+               " V at t = 0</li><li>at " + number_text(g.at) +
+               " of the line from the generator, t = " + number_text(g.time) +
+               " T</li><li>within " + number_text(g.percent) + " %</li>";
+    }
     return out + "</ul>";
 }
 
@@ -140,6 +146,11 @@ std::string exercise_link(const std::string& page, const ExerciseGivens& g, bool
     std::string query = "?exercise=";
     for (std::size_t i = 0; i < fields.size(); ++i) {
         query += (i == 0 ? "" : "~") + fields[i];
+    }
+    if (g.kind == ExerciseKind::BOUNCE) {
+        query += "&rg=" + number_text(g.rg) + "&volts=" + number_text(g.volts) +
+                 "&point=" + number_text(g.at) + "&time=" + number_text(g.time) +
+                 "&percent=" + number_text(g.percent);
     }
     if (hide_answers) {
         query += "&answers=hidden";

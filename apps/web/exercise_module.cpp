@@ -1,8 +1,9 @@
 // A module of its own for the page's exercise mode: the problem a link gives,
 // its worked answer and the checking of a student's steps, by the same code
 // as vantorel-report's worksheets, without touching the running program.
-//   exercise_answer(kind, z0, load, distance, vswr, vmin, entries), the
-//   givens each the text of the link's parameter ("" where it has none):
+//   exercise_answer(kind, z0, load, distance, vswr, vmin, rg, volts, point,
+//   time, percent, entries), the givens each the text of the link's
+//   parameter ("" where it has none; the last five a bounce problem's):
 //   with entries null, {"ok":true,"problem":{...}} (the worksheet's
 //   answers.json object); with entries, "name=text" lines of the student's
 //   steps, {"ok":true,"verdicts":[...]}; or {"ok":false,"error":"..."}.
@@ -36,11 +37,29 @@ bool number_of(const char* name, const char* text, bool needed, double* value, s
     return true;
 }
 
+// A bounce problem's givens (rg, volts, point, time, percent), each as the link writes it.
+struct BounceTexts {
+    const char* rg;
+    const char* volts;
+    const char* point;
+    const char* time;
+    const char* percent;
+};
+
 bool givens_of(const char* kind, const char* z0, const char* load, const char* distance,
-               const char* vswr, const char* vmin, ExerciseGivens* g, std::string* error) {
+               const char* vswr, const char* vmin, const BounceTexts& bounce, ExerciseGivens* g,
+               std::string* error) {
     if (!exercise_kind_from_name(kind, &g->kind)) {
-        *error = "exercise is not gamma, input-impedance, voltage-minimum, slotted-line, stub "
-                 "or quarter-wave";
+        *error = "exercise is not gamma, input-impedance, voltage-minimum, slotted-line, stub, "
+                 "quarter-wave or bounce";
+        return false;
+    }
+    const bool bouncing = g->kind == ExerciseKind::BOUNCE;
+    if (!number_of("rg", bounce.rg, bouncing, &g->rg, error) ||
+        !number_of("volts", bounce.volts, bouncing, &g->volts, error) ||
+        !number_of("point", bounce.point, bouncing, &g->at, error) ||
+        !number_of("time", bounce.time, bouncing, &g->time, error) ||
+        !number_of("percent", bounce.percent, bouncing, &g->percent, error)) {
         return false;
     }
     const bool slotted = g->kind == ExerciseKind::SLOTTED_LINE;
@@ -69,13 +88,14 @@ const char* failed(const std::string& error) {
 
 } // namespace
 
-extern "C" EMSCRIPTEN_KEEPALIVE const char* exercise_answer(const char* kind, const char* z0,
-                                                            const char* load, const char* distance,
-                                                            const char* vswr, const char* vmin,
-                                                            const char* entries) {
+extern "C" EMSCRIPTEN_KEEPALIVE const char*
+exercise_answer(const char* kind, const char* z0, const char* load, const char* distance,
+                const char* vswr, const char* vmin, const char* rg, const char* volts,
+                const char* point, const char* time, const char* percent, const char* entries) {
     ExerciseGivens g;
     std::string error;
-    if (!givens_of(kind, z0, load, distance, vswr, vmin, &g, &error)) {
+    if (!givens_of(kind, z0, load, distance, vswr, vmin, {rg, volts, point, time, percent}, &g,
+                   &error)) {
         return failed(error);
     }
     const ExerciseSolution solution = solve_exercise(g);

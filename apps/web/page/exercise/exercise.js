@@ -1,5 +1,6 @@
 // Exercise mode: ?exercise=KIND&z0=..&load=.. (and distance=, or vswr= and
-// vmin= for a slotted line) shows the problem above the program, a field for
+// vmin= for a slotted line, or rg=, volts=, point=, time= and percent= for
+// a bounce) shows the problem above the program, a field for
 // each step, "Check", which marks each field and names the usual slips, and
 // "Show answer" (none with answers=hidden). The problem, its answer and the
 // checking come from exercise-module.js, the code vantorel-report's
@@ -20,8 +21,9 @@ const kind = params.get("exercise");
 
 const section = document.getElementById("exercise");
 const given = (name) => (params.get(name) ?? "").trim();
-const givens = [kind, given("z0"), given("load"), given("distance"), given("vswr"), given("vmin")];
-const STRINGS = ["string", "string", "string", "string", "string", "string"];
+const GIVENS = ["z0", "load", "distance", "vswr", "vmin", "rg", "volts", "point", "time", "percent"];
+const givens = [kind, ...GIVENS.map(given)];
+const STRINGS = givens.map(() => "string");
 const hideAnswers = params.get("answers") === "hidden";
 
 function loadModule() {
@@ -42,6 +44,7 @@ const TITLES = {
   "slotted-line": "a slotted-line measurement",
   stub: "a single-stub match",
   "quarter-wave": "a quarter-wave transformer",
+  bounce: "a step switched on: its echoes",
 };
 
 // An answer as the sheets write it: R+jX for an impedance or admittance.
@@ -52,7 +55,7 @@ function shown(value) {
 }
 
 // Steps whose answer may be negative besides angles and R + jX.
-const SIGNED = new Set(["b"]);
+const SIGNED = new Set(["b", "gamma_load", "gamma_source", "v_at", "i_at"]);
 
 // The problem's line, as a result screen's analysis names it: its z0, and
 // its load (for a slotted line, the load that is the answer) within the

@@ -16,7 +16,7 @@ const env = withBrowser();
 function worksheet() {
   const dir = mkdtempSync(path.join(os.tmpdir(), "vantorel-sheet-"));
   try {
-    report(["--worksheet", dir, "--problems", "6", "--seed", "11"]);
+    report(["--worksheet", dir, "--problems", "7", "--seed", "11"]);
     const problems = JSON.parse(readFileSync(path.join(dir, "answers.json"), "utf8"));
     const sheet = readFileSync(path.join(dir, "worksheet.html"), "utf8");
     const links = [...sheet.matchAll(/href="([^"]*exercise=[^"]*)"/g)].map((m) => m[1].replace(/&amp;/g, "&"));
@@ -97,6 +97,11 @@ const SLIPS = {
   "quarter-wave": (p) => [
     ["z1", typed(answerOf(p, "z1") / p.z0_ohms), "multiply by Z0"],
     ["z1", typed(answerOf(p, "z1", 1)), "other solution"],
+  ],
+  bounce: (p) => [
+    ["gamma_load", typed(answerOf(p, "gamma_source")), "other end"],
+    ["v_final", typed(answerOf(p, "v_launch")), "first wave"],
+    ["echoes", typed(answerOf(p, "echoes") - 1), "One wave short"],
   ],
 };
 

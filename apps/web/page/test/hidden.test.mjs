@@ -16,11 +16,13 @@ import { PHONE, STAGE, openPage, report, settle, waitForStage, waitForTitle, wit
 
 const env = withBrowser();
 
-// One problem of each kind, with the links vantorel-report writes for it.
+// One problem of each steady-state kind (a bounce's are the switch-on test's),
+// with the links vantorel-report writes for it.
 function worksheet(seed) {
   const dir = mkdtempSync(path.join(os.tmpdir(), "vantorel-hidden-"));
   try {
-    report(["--worksheet", dir, "--problems", "6", "--seed", String(seed), "--hide-answers"]);
+    report(["--worksheet", dir, "--problems", "6", "--seed", String(seed), "--hide-answers",
+      "--kinds", "gamma,input-impedance,voltage-minimum,slotted-line,stub,quarter-wave"]);
     const problems = JSON.parse(readFileSync(path.join(dir, "answers.json"), "utf8"));
     const sheet = readFileSync(path.join(dir, "worksheet.html"), "utf8");
     const links = [...sheet.matchAll(/href="([^"]*exercise=[^"]*)"/g)].map((m) => m[1].replace(/&amp;/g, "&"));

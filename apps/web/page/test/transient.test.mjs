@@ -186,4 +186,37 @@ describe("switch on", () => {
     await settle(page, () => document.getElementById("switch-problem").textContent, undefined, (t) => t !== "");
     assert.match(await page.textContent("#switch-problem"), /in series with an open/);
   });
+
+  test("a bounce exercise from a worksheet's link: checked, its slips named", async () => {
+    const folder = mkdtempSync(path.join(os.tmpdir(), "vantorel-bounce-"));
+    report(["--worksheet", folder, "--problems", "1", "--kinds", "bounce", "--seed", "4", "--page", env.site.url]);
+    const [problem] = JSON.parse(readFileSync(path.join(folder, "answers.json"), "utf8"));
+    const link = /href="([^"]*exercise=bounce[^"]*)"/.exec(readFileSync(path.join(folder, "worksheet.html"), "utf8"))[1];
+    rmSync(folder, { recursive: true });
+    const { page, errors } = await openPage(env.browser, link.replace(/&amp;/g, "&"));
+    await page.waitForSelector("#exercise[data-ready]");
+    assert.equal(await page.textContent("#exercise-statement"), problem.statement);
+    const a = problem.answers;
+    const fill = async (entries) => {
+      for (const [name, value] of Object.entries(entries)) await page.fill(`input[data-step="${name}"]`, String(value));
+      await page.click("#exercise-check");
+      await page.waitForFunction(() => document.getElementById("exercise-status").textContent !== "");
+      return page.evaluate(() =>
+        Object.fromEntries(
+          [...document.querySelectorAll("#exercise input[data-step]")].map((i) => [
+            i.dataset.step,
+            { invalid: i.getAttribute("aria-invalid"), message: document.getElementById(i.getAttribute("aria-describedby")).textContent },
+          ])
+        )
+      );
+    };
+    const right = await fill(Object.fromEntries(Object.entries(a).map(([k, v]) => [k, Number(v.toPrecision(6))])));
+    for (const [name, verdict] of Object.entries(right)) assert.equal(verdict.invalid, "false", `${name}: ${verdict.message}`);
+    // Γ of the wrong end, and the current's sign.
+    const slips = await fill({ gamma_load: a.gamma_source, i_at: (1000 * 2 * a.v_launch) / problem.z0_ohms - a.i_at });
+    assert.match(slips.gamma_load.message, /other end/);
+    assert.equal(slips.gamma_load.invalid, "true");
+    assert.match(slips.i_at.message, /current.s sign/);
+    assert.deepEqual(errors, []);
+  });
 });
