@@ -188,6 +188,23 @@ describe("answers=hidden", () => {
     });
   }
 
+  test("the slotted line's own measurement in I measured... opens no line and names no load", async () => {
+    const { problem, search } = SHEET.find((p) => p.problem.kind === "slotted-line");
+    const { context, page } = await openExercise(search);
+    const before = page.url();
+    await page.fill("#measured-z0", String(problem.z0_ohms));
+    await page.fill("#measured-vswr", String(problem.vswr));
+    await page.fill("#measured-vmin", String(problem.first_minimum_wavelengths));
+    await page.click("#measured-open");
+    await page.waitForFunction(() => /exercise's own measurement/.test(document.getElementById("measured-status").textContent));
+    assert.equal(page.url(), before);
+    const shown = await pageNumbers(page);
+    for (const value of stepAnswers(problem, "load")) {
+      assert.ok(!shows(shown, value, givens(problem)), `the load's ${value} is on the page`);
+    }
+    await context.close();
+  });
+
   test("Copy link keeps the exercise and its hidden answers", async () => {
     const { search } = SHEET.find((p) => p.problem.kind === "stub");
     const { context, page } = await openExercise(search);
