@@ -15,15 +15,13 @@ const MUTE_KEY = "vantorel.muted";
 const wide = window.matchMedia("screen and (min-width: 1024px) and (min-height: 600px)");
 const projecting = () => document.body.classList.contains("projector");
 
-const panel = document.getElementById("panel");
+const largerButton = document.getElementById("larger-text");
 
 function setProjector(on) {
   document.body.classList.toggle("projector", on);
   projectorButton.setAttribute("aria-pressed", on ? "true" : "false");
-  // The figures scroll in their column where it is too short for them:
-  // a Tab stop, so that they scroll from the keyboard too.
-  if (on) panel.tabIndex = 0;
-  else panel.removeAttribute("tabindex");
+  // "Larger text" belongs to the projector view (sections.js).
+  largerButton.hidden = !on;
   page.fit();
 }
 

@@ -12,6 +12,7 @@ import "./keypad.js";
 import { panel } from "./panel.js";
 import { links } from "./links.js";
 import "./controls.js";
+import "./sections.js";
 import "./offline.js";
 
 export { page, view, panel, links, load, loadScript };

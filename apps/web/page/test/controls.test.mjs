@@ -147,13 +147,13 @@ describe("the page's keys and buttons", () => {
     // Everything inside the screen, the line and the figures right of the canvas.
     const laidOut = (b) =>
       !b.scrolls &&
-      ["canvas", "line", "facts", "chart", "controls"].every(
+      ["canvas", "line", "facts", "controls"].every(
         (name) => b[name].width > 0 && b[name].left >= 0 && b[name].top >= 0 && b[name].right <= b.width && b[name].bottom <= b.height
       ) &&
       b.line.left >= b.canvas.right &&
       b.facts.left >= b.canvas.right &&
       b.canvas.width > 0.5 * b.width &&
-      b.line.width > 400;
+      b.line.width >= 0.5 * b.height; // the Smith chart is behind its tab (projector.test.mjs)
     const shown = await settle(page, boxes, undefined, laidOut);
     assert.ok(laidOut(shown), JSON.stringify(shown));
     await expectViewMatches(page);
