@@ -30,8 +30,10 @@ test)
     # set beside what gifsicle makes of it, the line switched on against ngspice.
     packages="$packages python3-scikit-rf python3-pil gifsicle ngspice"
     # The package's checks: lintian, the menu entry, AppStream data, man
-    # pages and the copyright file's licences.
+    # pages, the copyright file's licences, and autopkgtest with what
+    # debian/tests/control's tests depend on.
     packages="$packages $packaging lintian desktop-file-utils appstream man-db licensecheck"
+    packages="$packages autopkgtest x11-utils bash-completion"
     ;;
 web)
     # The page (emcc needs node-acorn for its JavaScript optimiser; esbuild

@@ -1142,7 +1142,7 @@ TEST_F(ReportProgramTest, AnimateWritesAWholeGifAtTheScaleAsked) {
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.err.find('\n'), result.err.size() - 1) << result.err;
     EXPECT_NE(result.err.find("missing"), std::string::npos) << result.err;
-    std::system(("rm -rf " + dir).c_str());
+    EXPECT_EQ(std::system(("rm -rf " + dir).c_str()), 0);
 }
 
 } // namespace

@@ -4,7 +4,7 @@
 # was), lintian with every tag shown, then apt-get installs it here and the
 # installed files are checked (menu entry, AppStream data, man pages, icons,
 # bash completion, hardened and stripped programs that name their licence),
-# and the package is removed again.
+# and the package is removed again. autopkgtest runs debian/tests on it.
 # Without root the package is unpacked instead of installed, and what needs
 # it installed (dpkg -L, man by name, removal) is skipped.
 # Usage: check_package.sh PACKAGE_BUILD_DIR
@@ -33,6 +33,8 @@ status_before=$(git -C "$source" status --porcelain 2>/dev/null)
 check "make package builds the package with dpkg-buildpackage" \
     sh -c "make -C '$source' package PACKAGE_BUILD='$build' JOBS=\${JOBS:-\$(nproc)} > '$work/build.log' 2>&1 || { tail -40 '$work/build.log'; exit 1; }"
 grep -E '% tests passed|^The following tests did not run|\((Skipped|Not Run)\)$' "$work/build.log" | sed 's/^/  dh_auto_test: /'
+check "the hardened build gives no compiler warning ($(grep -m3 ': warning: ' "$work/build.log" | tr '\n' '|'))" \
+    sh -c "! grep -q ': warning: ' '$work/build.log'"
 check "the checkout is as it was (git status)" \
     test "$(git -C "$source" status --porcelain 2>/dev/null)" = "$status_before"
 check "nothing was written beside the checkout" \
@@ -90,6 +92,32 @@ else
     listed=$(dpkg-deb -c "$deb" | awk '{print $6}' | sed 's/^\.//')
 fi
 
+# autopkgtest: debian/tests/control's tests against the built package, as
+# Debian's CI would run them. In a schroot when one is named
+# (VANTOREL_AUTOPKGTEST_SCHROOT), else as root on this machine through
+# autopkgtest's null server (the package is installed here already); without
+# root, the test scripts themselves against the unpacked package.
+if [ -n "${VANTOREL_AUTOPKGTEST_SCHROOT:-}" ] || [ -n "$installed" ]; then
+    if [ -n "${VANTOREL_AUTOPKGTEST_SCHROOT:-}" ]; then
+        server=(schroot "$VANTOREL_AUTOPKGTEST_SCHROOT")
+    else
+        server=(null)
+    fi
+    autopkgtest --output-dir "$work/autopkgtest" "$deb" "$dsc" -- "${server[@]}" > "$work/autopkgtest.log" 2>&1
+    autopkgtest_status=$?
+    grep -E '^(report-tables|window|completion) ' "$work/autopkgtest.log" | sed 's/^/  autopkgtest: /'
+    check "autopkgtest (${server[0]}) passes every test of debian/tests (status $autopkgtest_status)" \
+        sh -c "[ $autopkgtest_status -eq 0 ] || { tail -40 '$work/autopkgtest.log'; exit 1; }"
+    for t in report-tables window completion; do
+        check "autopkgtest ran $t and it passed" grep -qE "^$t +PASS" "$work/autopkgtest.log"
+    done
+else
+    for t in report-tables window; do
+        check "debian/tests/$t passes against the unpacked package" \
+            sh -c "cd '$source' && PATH='$root/usr/bin:'\"\$PATH\" debian/tests/$t > '$work/$t.log' 2>&1 || { cat '$work/$t.log'; exit 1; }"
+    done
+fi
+
 wanted="/usr/bin/vantorel /usr/bin/vantorel-report
 /usr/share/man/man1/vantorel.1.gz /usr/share/man/man1/vantorel-report.1.gz
 /usr/share/applications/$app.desktop /usr/share/metainfo/$app.metainfo.xml
@@ -102,6 +130,8 @@ done
 for f in $wanted; do
     check "it holds $f" sh -c "echo '$listed' | grep -qx '$f' && test -s '$root$f'"
 done
+check "the report's completion is a link to vantorel's" \
+    test "$(readlink "$root/usr/share/bash-completion/completions/vantorel-report")" = vantorel
 check "every file it holds is one of those" \
     sh -c "for f in \$(echo '$listed'); do [ -d '$root'\"\$f\" ] && continue; echo '$wanted' | tr ' ' '\n' | grep -qx \"\$f\" || { echo \"unexpected: \$f\"; exit 1; }; done"
 for size in 48 64 128 256; do
@@ -152,6 +182,12 @@ for page in vantorel vantorel-report; do
     fi
     check "man --warnings finds nothing in $page(1)" \
         sh -c "out=\$(MANWIDTH=80 man --warnings -l '$file' 2>&1 >/dev/null); [ -z \"\$out\" ] || { echo \"\$out\"; exit 1; }"
+    # Narrow, where a formatter would most want to, no line ends in a hyphen:
+    # option names and values are never broken (FOR-MAT, --hide-an-swers).
+    for width in 50 60 80; do
+        check "$page(1) at $width columns breaks no word at a hyphen" \
+            sh -c "! MANWIDTH=$width man -l '$file' 2>/dev/null | LC_ALL=C grep -P '[[:alnum:]](-|\xe2\x80\x90)\$'"
+    done
 done
 # undocumented_options PAGE HELP_TEXT: the options listed in the help text
 # (lines that begin with one, as "  --z0 OHMS" or "  -h,--help") that the

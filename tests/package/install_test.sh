@@ -24,6 +24,8 @@ installed_files() { # installed_files ROOT: checks what one install put there
     for f in $expected; do
         check "$shown/$f is installed" test -s "$root/$f"
     done
+    check "$shown's report completion is a link to vantorel's" \
+        test "$(readlink "$root/share/bash-completion/completions/vantorel-report")" = vantorel
     for program in vantorel vantorel-report; do
         check "$shown/bin/$program is stripped" sh -c "file '$root/bin/$program' | grep -q ', stripped'"
     done
