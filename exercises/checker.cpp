@@ -31,6 +31,7 @@ constexpr double EQUIVALENT_LIMIT = 5.0; // wavelengths
 struct Entry {
     bool ok = false;
     Complex value;
+    std::string refused_character; // a complex entry's, as parse_load names it
 };
 
 std::string tidy(std::string_view raw) {
@@ -72,6 +73,7 @@ Entry read_entry(const ExerciseStep& s, std::string_view raw) {
             entry.ok = true;
             entry.value = {parsed.load.resistance, parsed.load.reactance};
         }
+        entry.refused_character = parsed.refused_character;
         return entry;
     }
     double value = 0;
@@ -398,10 +400,19 @@ check_exercise(const ExerciseSolution& solution,
         }
         v.answered = true;
         if (!read[i].ok) {
-            v.message = s.type == StepType::COMPLEX ? "Write a value as R+jX, for example 0.6-j0.8."
-                                                    : "Write a number, for example 0.25.";
+            const std::string& character = read[i].refused_character;
+            v.message =
+                (character.empty() ? "" : "It holds " + character + ", which no value has. ") +
+                (s.type == StepType::COMPLEX ? "Write a value as R+jX, for example 0.6-j0.8."
+                                             : "Write a number, for example 0.25.");
             verdicts.push_back(v);
             continue;
+        }
+        // What was read, in the notation: pasted forms (U+2212, Ω, ∠) come back plain.
+        if (s.type == StepType::COMPLEX) {
+            const Complex value = read[i].value;
+            v.read = number_text(value.real()) + (value.imag() < 0 ? "-j" : "+j") +
+                     number_text(std::fabs(value.imag()));
         }
         const Complex answer = answer_of(s, chosen);
         const Complex entry = read[i].value;

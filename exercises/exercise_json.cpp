@@ -129,6 +129,9 @@ std::string verdicts_json(const std::vector<StepVerdict>& verdicts) {
         field(out, "answered", v.answered ? "true" : "false");
         field(out, "right", v.right ? "true" : "false");
         field(out, "message", json_quoted(v.message));
+        if (!v.read.empty()) {
+            field(out, "read", json_quoted(v.read));
+        }
         out += "}";
     }
     return out + "]";

@@ -131,7 +131,8 @@ char superscript(char32_t c) {
 // no-break and thin spaces as spaces, Ω as ohm, ∠ as @, ° as deg, and
 // "× 10^3" or "×10³" as an exponent, e3. A character the notation has no
 // use for refuses the load, named in *error.
-bool plain_load(std::string_view text, std::string* out, std::string* error) {
+bool plain_load(std::string_view text, std::string* out, std::string* error,
+                std::string* refused_character) {
     std::size_t pos = 0;
     bool in_superscript = false;
     while (pos < text.size()) {
@@ -179,7 +180,8 @@ bool plain_load(std::string_view text, std::string* out, std::string* error) {
             out->push_back('x');
             continue;
         default:
-            *error = not_a_load(": it holds " + named_character(written, valid, c) +
+            *refused_character = named_character(written, valid, c);
+            *error = not_a_load(": it holds " + *refused_character +
                                 (c == ',' ? ", where a decimal point is written ." : ""));
             return false;
         }
@@ -335,8 +337,11 @@ ParsedLoad rectangular_load(std::string_view word) {
 ParsedLoad parse_load(std::string_view text) {
     std::string plain;
     std::string error;
-    if (!plain_load(text, &plain, &error)) {
-        return refused(error);
+    std::string character;
+    if (!plain_load(text, &plain, &error, &character)) {
+        ParsedLoad parsed = refused(error);
+        parsed.refused_character = character;
+        return parsed;
     }
     const std::string word(without_unit(with_exponents(plain), {"ohms", "ohm"}));
     if (word == "open" || word == "short") {

@@ -42,6 +42,9 @@ struct ParsedLoad {
     // When !ok: one line, without the newline, that follows the quoted text
     // ("is not a load; use ...", "has resistance out of range; ...").
     std::string error;
+    // When a character the notation has no use for refused it: that
+    // character as the message names it ("\"€\" (U+20AC)", "a tab (U+0009)").
+    std::string refused_character;
     Load load;
 };
 

@@ -3,6 +3,7 @@
 #include "exercises/checker.h"
 #include "exercises/problems.h"
 #include "exercises/sheet.h"
+#include "figures/load_notation.h"
 
 #include <gtest/gtest.h>
 
@@ -169,6 +170,30 @@ TEST(ExerciseCheck, EmptyAndUnreadableEntries) {
     const ExerciseSolution g = solve_exercise(load_problem(ExerciseKind::GAMMA, 50, 100, 50));
     EXPECT_TRUE(check(g, {{"gamma_angle", "26.6°"}}, 50).at("gamma_angle").right);
     EXPECT_TRUE(check(g, {{"z_load", "2 + j1"}}, 50).at("z_load").right);
+}
+
+// A normalised load of 2+j1 pasted as documents write it is read as that,
+// and said back so; a character no value has is named.
+TEST(ExerciseCheck, PastedValuesAreReadAndSaidBack) {
+    const ExerciseSolution g = solve_exercise(load_problem(ExerciseKind::GAMMA, 50, 100, 50));
+    for (const char* pasted : {"2 + j 1", "2 + 1 j", "2+j1 \u03a9", "2.236\u222026.57\u00b0",
+                               "2.236@26.57", "1 j + 2"}) {
+        const StepVerdict v = check(g, {{"z_load", pasted}}, 50).at("z_load");
+        EXPECT_TRUE(v.right) << pasted << ": " << v.message;
+        const ParsedLoad said = parse_load(v.read); // in the plain notation
+        EXPECT_NEAR(said.load.resistance, 2, 1e-3) << pasted << " read as " << v.read;
+        EXPECT_NEAR(said.load.reactance, 1, 1e-3) << pasted << " read as " << v.read;
+        EXPECT_EQ(v.read.find_first_not_of("0123456789.+-j"), std::string::npos) << v.read;
+    }
+    const StepVerdict minus = check(g, {{"z_load", "2\u2212j1"}}, 50).at("z_load");
+    EXPECT_FALSE(minus.right);
+    EXPECT_EQ(minus.read, "2-j1");
+    const StepVerdict refused = check(g, {{"z_load", "2+j1\u20ac"}}, 50).at("z_load");
+    EXPECT_FALSE(refused.right);
+    EXPECT_TRUE(refused.read.empty());
+    EXPECT_EQ(refused.message,
+              "It holds \"\u20ac\" (U+20AC), which no value has. Write a value as R+jX, for "
+              "example 0.6-j0.8.");
 }
 
 struct SlipCase {

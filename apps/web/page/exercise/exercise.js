@@ -130,7 +130,10 @@ function build(instance, problem) {
         continue;
       }
       field.input.setAttribute("aria-invalid", verdict.right ? "false" : "true");
-      field.note.textContent = verdict.message;
+      // What the checker read, said back where it is not what was typed
+      // (a pasted "2−j1 Ω" or "2.236∠26.57°" comes back as R+jX).
+      const said = verdict.read !== undefined && verdict.read !== field.input.value.replace(/\s/g, "");
+      field.note.textContent = (said ? `Read as ${verdict.read}. ` : "") + verdict.message;
       if (verdict.right) right += 1;
       else wrong.push(`${field.step.label}: ${verdict.message}`);
     }

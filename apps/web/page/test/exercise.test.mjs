@@ -158,6 +158,43 @@ describe("exercise mode", () => {
     await context.close();
   });
 
+  // A value pasted as documents write it: read by the checker's own reading
+  // of loads (in the WebAssembly module), right, and said back as R+jX; a
+  // character no value has is named as itself.
+  test("values pasted from documents are read, said back, or refused by name", async () => {
+    const { problem, search } = byKind("gamma");
+    const { context, page, errors } = await openExercise(search);
+    const { r, x } = answerOf(problem, "z_load");
+    const f = (v) => String(Number(v.toPrecision(4)));
+    const sign = x < 0 ? "\u2212" : "+";
+    const size = f(Math.hypot(r, x));
+    const angle = String(Number(((Math.atan2(x, r) * 180) / Math.PI).toFixed(2)));
+    const pasted = [
+      `${f(r)} ${sign} j ${f(Math.abs(x))}`, // the minus sign, spaces around j
+      `${f(r)}${sign}j${f(Math.abs(x))} \u03a9`, // a trailing ohm sign
+      `${f(r)} ${x < 0 ? "-" : "+"} ${f(Math.abs(x))} j ohms`,
+      `${size}\u2220${angle}\u00b0`, // |Z|∠θ°
+      `${size}@${angle}`,
+    ];
+    for (const text of pasted) {
+      const marks = await checkSteps(page, { z_load: text });
+      assert.equal(marks.z_load.invalid, "false", `${text}: ${marks.z_load.message}`);
+      // Said back whenever it is not plain R+jX with spaces.
+      const said = /^[\d.+\-j ]*$/.test(text) ? "" : "Read as \\d[\\d.]*[+-]j\\d[\\d.]*\\. ";
+      assert.match(marks.z_load.message, new RegExp(`^${said}Right\\.$`), text);
+    }
+    for (const [text, named] of [
+      [`${f(r)}${sign}j${f(Math.abs(x))}\u20ac`, 'It holds "\u20ac" (U+20AC)'],
+      [`${f(r)}\u00b1j${f(Math.abs(x))}`, 'It holds "\u00b1" (U+00B1)'],
+    ]) {
+      const marks = await checkSteps(page, { z_load: text });
+      assert.equal(marks.z_load.invalid, "true", text);
+      assert.ok(marks.z_load.message.startsWith(named), `${text}: ${marks.z_load.message}`);
+    }
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
+
   test("a link the exercise cannot use says why", async () => {
     const { context, page } = await openPage(env.browser, `${env.site.url}?exercise=stub&z0=50&load=50`);
     await page.waitForFunction(() => /cannot be used/.test(document.getElementById("exercise").textContent));
