@@ -6,7 +6,8 @@
 // beside the old one and keeps it waiting. It takes over on the next visit,
 // never under a page that is running: a page that finds it waiting as it
 // loads asks it in (offline.js), and it comes in only if that page is the
-// only one open.
+// only one open; a page of the older version that came up as it came in
+// asks to be claimed, and reloads from it.
 "use strict";
 
 const VERSION = "@SITE_VERSION@";
@@ -14,6 +15,7 @@ const SITE = [@SITE_FILES@];
 const PREFIX = "vantorel-";
 const CACHE = PREFIX + VERSION;
 const TAKE_OVER = "take-over";
+const CLAIM = "claim";
 
 self.addEventListener("install", (event) => {
   // Past the browser's own cache, so the version kept is the server's.
@@ -33,6 +35,11 @@ self.addEventListener("activate", (event) => {
 });
 
 self.addEventListener("message", (event) => {
+  // A page of an older version that came up as this one came in.
+  if (event.data === CLAIM) {
+    event.waitUntil(self.clients.claim());
+    return;
+  }
   if (event.data !== TAKE_OVER) return;
   event.waitUntil(
     self.clients.matchAll({ type: "window", includeUncontrolled: true }).then((open) => {

@@ -6,8 +6,9 @@
 // A new version of the site that the worker fetched at an earlier visit
 // waits; this page, as it loads, asks it to take over, and reloads once it
 // has (within a second or so of loading, so that nothing of the old version
-// runs on with the new one). The worker comes in only if this is the only
-// page of the site open: never under a lesson.
+// runs on with the new one): a reload after an update shows the new version.
+// The worker comes in only if this is the only page of the site open: never
+// under a lesson.
 
 import { page } from "./page.js";
 
@@ -21,17 +22,45 @@ function offline() {
   const REGISTER_AFTER_MS = 1000;
   const workers = navigator.serviceWorker;
 
+  // Asked in, the new version takes over (skipWaiting), claims this page
+  // and the page reloads once from it. On a reload the page being replaced
+  // may still be listed as open for a moment, and then the worker stays
+  // waiting: so the page asks again, every ASK_AGAIN_MS for ASK_FOR_MS. A
+  // second page of the site that is really open keeps it waiting throughout.
+  const TAKE_OVER = "take-over";
+  const CLAIM = "claim";
+  const ASK_AGAIN_MS = 100;
+  const ASK_FOR_MS = 3000;
   let askedIn = false;
+  let reloading = false;
   workers.addEventListener("controllerchange", () => {
-    if (askedIn) window.location.reload();
+    if (!askedIn || reloading) return;
+    reloading = true;
+    window.location.reload();
   });
   workers
     .getRegistration()
     .then((registration) => {
-      if (registration && registration.waiting && workers.controller) {
+      if (!registration || !workers.controller) return;
+      // The new version may have come in while this page was on its way (a
+      // reload lets it in as the old page goes): this page is then the old
+      // version's, under a worker that is no longer the active one. The
+      // active one claims it, and it reloads once from it.
+      if (!registration.waiting && registration.active && registration.active !== workers.controller) {
         askedIn = true;
-        registration.waiting.postMessage("take-over");
+        registration.active.postMessage(CLAIM);
+        return;
       }
+      if (!registration.waiting) return;
+      askedIn = true;
+      const until = Date.now() + ASK_FOR_MS;
+      const ask = () => {
+        const waiting = registration.waiting;
+        if (reloading || waiting === null) return;
+        waiting.postMessage(TAKE_OVER);
+        if (Date.now() < until) setTimeout(ask, ASK_AGAIN_MS);
+      };
+      ask();
     })
     .catch(() => {});
   // Looks for a new version in the background; a network that never answers

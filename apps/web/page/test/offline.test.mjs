@@ -1,6 +1,7 @@
 // The page without a server and without a network: opened from disk it
 // reaches the title (also following a link); opened once from a server, it
-// reaches the title again with the network off; it can be installed.
+// reaches the title again with the network off; a new version waits under a
+// running page and comes in at a reload; it can be installed.
 import { describe, test } from "node:test";
 import assert from "node:assert/strict";
 import { readFileSync, readdirSync } from "node:fs";
@@ -121,9 +122,6 @@ describe("without a server or a network", () => {
       assert.equal(fetched, "Vantorel");
       // The next visit, once the lesson's page is closed, has it, without a
       // network: with no page of the site open the waiting version comes in.
-      // (A reload asks it in too, but Chromium does not always let it in
-      // before the reloaded page is up; that page then runs the old version
-      // whole, and the one after has the new.)
       const url = page.url();
       await page.close();
       server.hang(true);
@@ -135,6 +133,37 @@ describe("without a server or a network", () => {
       await waitForTitle(next);
       assert.deepEqual(errors, []);
       assert.deepEqual(nextErrors, []);
+    } finally {
+      await context.close();
+      await server.close();
+    }
+  });
+
+  test("a reload after an update shows the new version, reloading itself once at most", async () => {
+    const { server, context, page, errors } = await keptSite();
+    try {
+      server.change("index.html", (text) => text.replace("<title>Vantorel</title>", "<title>Vantorel, again</title>"));
+      server.change("sw.js", (text) => text.replace(/const VERSION = "(\w+)"/, 'const VERSION = "$1-again"'));
+      await page.reload({ waitUntil: "commit" });
+      await waitForTitle(page);
+      const waiting = () => page.evaluate(async () => (await navigator.serviceWorker.getRegistration()).waiting !== null);
+      for (const deadline = Date.now() + 10000; !(await waiting()); ) {
+        assert.ok(Date.now() < deadline, "no new version waits");
+        await new Promise((resolve) => setTimeout(resolve, 100));
+      }
+      assert.equal(await page.title(), "Vantorel");
+      // The teacher's reload: the page it brings up has the new version, or
+      // reloads itself once into it, within a few seconds.
+      const loads = [];
+      page.on("load", () => loads.push(page.url()));
+      await page.reload({ waitUntil: "commit" });
+      await page.waitForFunction(() => document.title === "Vantorel, again", undefined, { polling: 50, timeout: 5000 });
+      await waitForTitle(page);
+      await new Promise((resolve) => setTimeout(resolve, 500)); // no further reload after it
+      assert.equal(await page.title(), "Vantorel, again");
+      assert.ok(loads.length <= 2, `the page loaded ${loads.length} times after the reload`);
+      assert.equal(await page.evaluate(async () => (await navigator.serviceWorker.getRegistration()).waiting), null);
+      assert.deepEqual(errors, []);
     } finally {
       await context.close();
       await server.close();
