@@ -70,6 +70,9 @@ function offline() {
   page.onNarrate((narration) => {
     if (registering || narration.kind !== page.NARRATE.STAGE) return;
     registering = true;
+    // A new version already waits to come in: nothing to look for, and an
+    // update running beside its coming in held it back (in Chromium).
+    if (askedIn) return;
     setTimeout(() => {
       workers
         .register("sw.js")
