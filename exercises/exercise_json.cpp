@@ -2,6 +2,7 @@
 
 #include "figures/load_notation.h"
 #include "figures/number_text.h"
+#include "figures/text_append.h"
 #include "model/line_state.h"
 
 namespace vantorel {
@@ -39,24 +40,6 @@ void field(std::string& out, const char* name, const std::string& value) {
 }
 
 } // namespace
-
-std::string json_quoted(std::string_view text) {
-    std::string out = "\"";
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += c;
-        } else if (byte < 0x20) {
-            char escape[8];
-            std::snprintf(escape, sizeof escape, "\\u%04x", byte);
-            out += escape;
-        } else {
-            out += c;
-        }
-    }
-    return out + "\"";
-}
 
 std::string exercise_json(const ExerciseGivens& g, const ExerciseSolution& solution) {
     std::string out = "{\"kind\":" + json_quoted(exercise_kind_name(g.kind));

@@ -5,7 +5,6 @@
 #include "exercises/problems.h"
 
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace vantorel {
@@ -20,8 +19,5 @@ std::string exercise_json(const ExerciseGivens& givens, const ExerciseSolution& 
 
 // JSON: a list of {"step","answered","right","message"}.
 std::string verdicts_json(const std::vector<StepVerdict>& verdicts);
-
-// A string as a JSON string literal, quotes included.
-std::string json_quoted(std::string_view text);
 
 } // namespace vantorel

@@ -24,21 +24,6 @@ namespace {
 using Complex = std::complex<double>;
 using exercises_internal::half_wave;
 
-struct KindName {
-    ExerciseKind kind;
-    const char* name;
-};
-
-constexpr KindName KIND_NAMES[] = {
-    {ExerciseKind::GAMMA, "gamma"},
-    {ExerciseKind::INPUT_IMPEDANCE, "input-impedance"},
-    {ExerciseKind::VOLTAGE_MINIMUM, "voltage-minimum"},
-    {ExerciseKind::SLOTTED_LINE, "slotted-line"},
-    {ExerciseKind::STUB, "stub"},
-    {ExerciseKind::QUARTER_WAVE, "quarter-wave"},
-    {ExerciseKind::BOUNCE, "bounce"},
-};
-
 // Figures in the worked lines: six significant digits, as a student writes them.
 std::string shown(double value) {
     char text[32];
@@ -325,16 +310,16 @@ void solve_quarter_wave(const ExerciseGivens& g, ExerciseSolution& out) {
 } // namespace
 
 const char* exercise_kind_name(ExerciseKind kind) {
-    for (const KindName& k : KIND_NAMES) {
+    for (const ExerciseKindName& k : EXERCISE_KIND_NAMES) {
         if (k.kind == kind) {
             return k.name;
         }
     }
-    return "gamma";
+    return EXERCISE_KIND_NAMES[0].name;
 }
 
 bool exercise_kind_from_name(std::string_view name, ExerciseKind* kind) {
-    for (const KindName& k : KIND_NAMES) {
+    for (const ExerciseKindName& k : EXERCISE_KIND_NAMES) {
         if (name == k.name) {
             *kind = k.kind;
             return true;

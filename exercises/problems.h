@@ -34,8 +34,25 @@ inline constexpr ExerciseKind EXERCISE_KINDS[] = {ExerciseKind::GAMMA,
                                                   ExerciseKind::QUARTER_WAVE,
                                                   ExerciseKind::BOUNCE};
 
-// "gamma", "input-impedance", "voltage-minimum", "slotted-line", "stub",
-// "quarter-wave", "bounce".
+// Each kind's name, as --kinds, the worksheets' links and the page take it,
+// and the page's title for it ("Exercise: " and the title). The page's names
+// module is generated from this table (tools/page_names).
+struct ExerciseKindName {
+    ExerciseKind kind;
+    const char* name;
+    const char* title;
+};
+
+inline constexpr ExerciseKindName EXERCISE_KIND_NAMES[] = {
+    {ExerciseKind::GAMMA, "gamma", "the reflection coefficient of a load"},
+    {ExerciseKind::INPUT_IMPEDANCE, "input-impedance", "the impedance at a distance"},
+    {ExerciseKind::VOLTAGE_MINIMUM, "voltage-minimum", "the first voltage minimum"},
+    {ExerciseKind::SLOTTED_LINE, "slotted-line", "a slotted-line measurement"},
+    {ExerciseKind::STUB, "stub", "a single-stub match"},
+    {ExerciseKind::QUARTER_WAVE, "quarter-wave", "a quarter-wave transformer"},
+    {ExerciseKind::BOUNCE, "bounce", "a step switched on: its echoes"},
+};
+
 const char* exercise_kind_name(ExerciseKind kind);
 bool exercise_kind_from_name(std::string_view name, ExerciseKind* kind);
 

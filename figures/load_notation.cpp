@@ -344,10 +344,10 @@ ParsedLoad parse_load(std::string_view text) {
         return parsed;
     }
     const std::string word(without_unit(with_exponents(plain), {"ohms", "ohm"}));
-    if (word == "open" || word == "short") {
+    if (word == load_kind_name(LOAD_OPEN) || word == load_kind_name(LOAD_SHORT)) {
         ParsedLoad parsed;
         parsed.ok = true;
-        parsed.load.kind = word == "open" ? LOAD_OPEN : LOAD_SHORT;
+        parsed.load.kind = word == load_kind_name(LOAD_OPEN) ? LOAD_OPEN : LOAD_SHORT;
         return parsed;
     }
     if (word.find('^') != std::string::npos) {
@@ -360,11 +360,8 @@ ParsedLoad parse_load(std::string_view text) {
 }
 
 std::string format_load(const Load& load) {
-    if (load.kind == LOAD_OPEN) {
-        return "open";
-    }
-    if (load.kind == LOAD_SHORT) {
-        return "short";
+    if (load.kind == LOAD_OPEN || load.kind == LOAD_SHORT) {
+        return load_kind_name(load.kind);
     }
     return number_text(load.resistance) + (load.reactance < 0.0 ? "-j" : "+j") +
            number_text(std::fabs(load.reactance));

@@ -25,4 +25,22 @@ void append_format(std::string& out, const char* format, ...) {
     va_end(again);
 }
 
+std::string json_quoted(std::string_view text) {
+    std::string out = "\"";
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (c == '\n') {
+            out += "\\n";
+        } else if (byte < 0x20) {
+            append_format(out, "\\u%04x", byte);
+        } else {
+            out += c;
+        }
+    }
+    return out + "\"";
+}
+
 } // namespace vantorel

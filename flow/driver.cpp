@@ -28,11 +28,11 @@ void flush_keyboard() {
     console_flush_ends();
 }
 
-// Result screens 1 to 4, paged with Space (+1) and Backspace (-1); leaving
-// screen 4 forward ends paging.
+// Result screens 1 to RESULT_SCREENS, paged with Space (+1) and Backspace
+// (-1); leaving the last forward ends paging.
 void page_result_screens() {
     std::int16_t screen_number = 1;
-    while (screen_number <= 4) {
+    while (screen_number <= RESULT_SCREENS) {
         narrate_stage(STAGE_RESULT, screen_number, line_namer ? line_namer().c_str() : "");
         draw_plot_screen(screen_number);
         std::int16_t step = page_prompt();

@@ -24,6 +24,7 @@
 #include "platform/console_internal.h"
 #include "platform/narration.h"
 #include "platform/screen_state.h"
+#include "screens/plot_screens.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -245,7 +246,7 @@ class Model {
             flush(); // then Stand By and the analysis, which read no keys
             expected_.passes.push_back(line);
             int n = 1;
-            while (n <= 4) {
+            while (n <= RESULT_SCREENS) {
                 stage_ = STAGE_RESULT;
                 expected_.screens.push_back(n);
                 int k = 0;

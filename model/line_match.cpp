@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <limits>
 #include <numbers>
 
@@ -210,25 +211,18 @@ std::complex<double> matched_input_impedance(const LineMatch& match, int solutio
 }
 
 const char* match_outcome_name(MatchOutcome outcome) {
-    switch (outcome) {
-    case MatchOutcome::ALREADY_MATCHED:
-        return "already-matched";
-    case MatchOutcome::CANNOT_MATCH:
-        return "cannot-match";
-    case MatchOutcome::TOO_NEAR_TOTAL_REFLECTION:
-        return "too-near-total-reflection";
-    case MatchOutcome::SOLVED:
-        break;
+    for (const MatchOutcomeName& o : MATCH_OUTCOME_NAMES) {
+        if (o.outcome == outcome) {
+            return o.name;
+        }
     }
-    return "solved";
+    return MATCH_OUTCOME_NAMES[0].name;
 }
 
 bool match_kind_from_name(const char* name, MatchKind* kind) {
-    const MatchKind kinds[] = {MatchKind::SHUNT_STUB, MatchKind::SERIES_STUB,
-                               MatchKind::QUARTER_WAVE};
-    for (const MatchKind k : kinds) {
-        if (std::strcmp(name, match_kind_name(k)) == 0) {
-            *kind = k;
+    for (const MatchKindName& k : MATCH_KIND_NAMES) {
+        if (std::strcmp(name, k.name) == 0) {
+            *kind = k.kind;
             return true;
         }
     }
@@ -236,14 +230,22 @@ bool match_kind_from_name(const char* name, MatchKind* kind) {
 }
 
 const char* match_kind_name(MatchKind kind) {
-    switch (kind) {
-    case MatchKind::SERIES_STUB:
-        return "series-stub";
-    case MatchKind::QUARTER_WAVE:
-        return "quarter-wave";
-    default:
-        return "stub";
+    for (const MatchKindName& k : MATCH_KIND_NAMES) {
+        if (k.kind == kind) {
+            return k.name;
+        }
     }
+    return MATCH_KIND_NAMES[0].name;
+}
+
+std::string match_kinds_text() {
+    std::string text;
+    const std::size_t count = std::size(MATCH_KIND_NAMES);
+    for (std::size_t i = 0; i < count; ++i) {
+        text += i == 0 ? "" : i + 1 == count ? " or " : ", ";
+        text += MATCH_KIND_NAMES[i].name;
+    }
+    return text;
 }
 
 } // namespace vantorel

@@ -12,13 +12,14 @@
 
 #include <complex>
 #include <cstdint>
+#include <string>
 
 namespace vantorel {
 
 enum class MatchKind {
-    SHUNT_STUB,  // "stub": a stub across the line where y = 1 + jb
-    SERIES_STUB, // "series-stub": a stub in series where z = 1 + jx
-    QUARTER_WAVE // "quarter-wave": a quarter-wave section where the impedance is real
+    SHUNT_STUB,  // a stub across the line where y = 1 + jb
+    SERIES_STUB, // a stub in series where z = 1 + jx
+    QUARTER_WAVE // a quarter-wave section where the impedance is real
 };
 
 enum class MatchOutcome {
@@ -93,12 +94,41 @@ LineMatch line_match(MatchKind kind, double z0, const Load& load);
 // quarter-wave). Z0 for every solution.
 std::complex<double> matched_input_impedance(const LineMatch& match, int solution, bool open_stub);
 
-// "solved", "already-matched", "cannot-match" or "too-near-total-reflection":
-// the outcome's name in the report's CSV and JSON and in the page's figures.
+// The methods by name, as --match, the page's links and its form take them,
+// with the page's label for each; and the outcomes by name, as the report's
+// CSV and JSON and the page's figures write them. The page's names module is
+// generated from these (tools/page_names).
+struct MatchKindName {
+    MatchKind kind;
+    const char* name;
+    const char* label;
+};
+
+inline constexpr MatchKindName MATCH_KIND_NAMES[] = {
+    {MatchKind::SHUNT_STUB, "stub", "Shunt stub"},
+    {MatchKind::SERIES_STUB, "series-stub", "Series stub"},
+    {MatchKind::QUARTER_WAVE, "quarter-wave", "Quarter-wave transformer"},
+};
+
+struct MatchOutcomeName {
+    MatchOutcome outcome;
+    const char* name;
+};
+
+inline constexpr MatchOutcomeName MATCH_OUTCOME_NAMES[] = {
+    {MatchOutcome::SOLVED, "solved"},
+    {MatchOutcome::ALREADY_MATCHED, "already-matched"},
+    {MatchOutcome::CANNOT_MATCH, "cannot-match"},
+    {MatchOutcome::TOO_NEAR_TOTAL_REFLECTION, "too-near-total-reflection"},
+};
+
 const char* match_outcome_name(MatchOutcome outcome);
 
-// Parses "stub", "series-stub" or "quarter-wave"; false for anything else.
+// Parses a method's name; false for anything else.
 bool match_kind_from_name(const char* name, MatchKind* kind);
 const char* match_kind_name(MatchKind kind);
+
+// The methods' names for a message: "stub, series-stub or quarter-wave".
+std::string match_kinds_text();
 
 } // namespace vantorel

@@ -15,4 +15,23 @@ struct Load {
     double reactance = 0;          // ohms; 0 for a short, unused for an open
 };
 
+// Each kind's name, as the page and the report's JSON write it.
+struct LoadKindName {
+    std::int16_t kind;
+    const char* name;
+};
+
+inline constexpr LoadKindName LOAD_KIND_NAMES[] = {
+    {LOAD_USER, "user"}, {LOAD_OPEN, "open"}, {LOAD_SHORT, "short"}};
+
+// "user", "open" or "short"; "user" for any other number.
+constexpr const char* load_kind_name(std::int16_t kind) {
+    for (const LoadKindName& k : LOAD_KIND_NAMES) {
+        if (k.kind == kind) {
+            return k.name;
+        }
+    }
+    return LOAD_KIND_NAMES[0].name;
+}
+
 } // namespace vantorel

@@ -13,10 +13,24 @@ constexpr int STAGE_STAND_BY = 3;
 constexpr int STAGE_RESULT = 4; // with the result screen's number, 1 to 4
 constexpr int STAGE_CLOSING = 5;
 
+// A number by the name the page's names module gives it (tools/page_names).
+struct NamedNumber {
+    const char* name;
+    int value;
+};
+
+inline constexpr NamedNumber STAGE_NAMES[] = {{"TITLE", STAGE_TITLE},
+                                              {"QUESTIONS", STAGE_QUESTIONS},
+                                              {"STAND_BY", STAGE_STAND_BY},
+                                              {"RESULT", STAGE_RESULT},
+                                              {"CLOSING", STAGE_CLOSING}};
+
 // One narration. text stays valid only during the call.
 constexpr int NARRATE_STAGE = 1; // stage and screen set; text the line at STAGE_RESULT, else empty
 constexpr int NARRATE_LINE = 2;  // a line of the dialogue written on the screen
 constexpr int NARRATE_TYPED = 3; // the value typed so far, or a yes/no answer
+inline constexpr NamedNumber NARRATE_NAMES[] = {
+    {"STAGE", NARRATE_STAGE}, {"LINE", NARRATE_LINE}, {"TYPED", NARRATE_TYPED}};
 struct Narration {
     int kind;
     int stage;

@@ -28,7 +28,8 @@ constexpr std::string_view FILE_ALLOWED =
 constexpr std::string_view VSWR_ALLOWED = "a standing-wave ratio of 1 or more, or inf";
 constexpr std::string_view VMIN_ALLOWED =
     "a distance from 0 up to (not including) 0.5 wavelengths from the load";
-constexpr std::string_view MATCH_ALLOWED = "stub, series-stub or quarter-wave";
+// The methods, from the one table of them (model/line_match.h).
+const std::string MATCH_ALLOWED = match_kinds_text();
 constexpr std::string_view GIF_ALLOWED = "a file name ending in .gif";
 constexpr std::string_view AT_ALLOWED =
     "distances of 0 or more wavelengths from the load, such as 0.3 or 0.1,0.25";
@@ -220,7 +221,7 @@ std::string parse_animate(std::string_view value, ReportOptions* options) {
 std::string parse_match(std::string_view value, ReportOptions* options) {
     if (!match_kind_from_name(lower_case(value).c_str(), &options->match_kind)) {
         return "--match " + quote_value(value) + " is not a way to match the line; use " +
-               std::string(MATCH_ALLOWED);
+               MATCH_ALLOWED;
     }
     options->match = true;
     return "";

@@ -9,8 +9,6 @@
 
 namespace vantorel {
 
-constexpr int RESULT_SCREENS = 4;
-
 bool write_report_screens(const std::string& dir, const std::string& name, int scale, bool contrast,
                           std::string* error) {
     if (int result = headless::open_graphics(); result != GR_OK) {

@@ -10,6 +10,7 @@
 #include "exercises/exercise_json.h"
 #include "figures/load_notation.h"
 #include "figures/number_text.h"
+#include "figures/text_append.h"
 #include "model/line_state.h"
 
 #include <emscripten.h>

@@ -19,10 +19,6 @@ namespace {
 
 std::string json;
 
-const char* kind_name(std::int16_t kind) {
-    return kind == vantorel::LOAD_OPEN ? "open" : kind == vantorel::LOAD_SHORT ? "short" : "user";
-}
-
 } // namespace
 
 extern "C" EMSCRIPTEN_KEEPALIVE const char* measured_line(double z0, double vswr, double minimum) {
@@ -35,6 +31,6 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* measured_line(double z0, double vswr
     }
     const Load load{exact.load_kind, exact.resistance, exact.reactance};
     json = "{\"ok\":true,\"load\":\"" + format_load(load) + "\",\"kind\":\"" +
-           kind_name(exact.load_kind) + "\"}";
+           vantorel::load_kind_name(exact.load_kind) + "\"}";
     return json.c_str();
 }

@@ -101,10 +101,6 @@ void add_distances(const char* name, const double* values, int count) {
     json.append("]");
 }
 
-const char* kind_name(std::int16_t kind) {
-    return kind == vantorel::LOAD_OPEN ? "open" : kind == vantorel::LOAD_SHORT ? "short" : "user";
-}
-
 void add_marks(const vantorel::FigureMarks& marks) {
     json.push_back('[');
     bool first = true;
@@ -173,28 +169,6 @@ line_animation_json(double gamma_re, double gamma_im, int frames, double font_si
     return json.c_str();
 }
 
-namespace {
-
-// A JSON string's characters: quotes, backslashes and control characters escaped.
-void add_string(std::string& out, const std::string& text) {
-    out.push_back('"');
-    for (const char c : text) {
-        if (c == '"' || c == '\\') {
-            out.push_back('\\');
-            out.push_back(c);
-        } else if (c == '\n') {
-            out.append("\\n");
-        } else if (static_cast<unsigned char>(c) < 0x20) {
-            vantorel::append_format(out, "\\u%04x", c);
-        } else {
-            out.push_back(c);
-        }
-    }
-    out.push_back('"');
-}
-
-} // namespace
-
 extern "C" EMSCRIPTEN_KEEPALIVE const char* line_match_json(const char* method, double z0,
                                                             const char* load_text, int solution) {
     using namespace vantorel;
@@ -210,28 +184,28 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* line_match_json(const char* method, 
     }
     if (error != nullptr) {
         json.append("{\"ok\":false,\"error\":");
-        add_string(json, error);
+        json += json_quoted(error);
         json.append("}");
         return json.c_str();
     }
     const int chosen = solution == 2 ? 1 : 0;
     append_format(json, "{\"ok\":true,\"method\":\"%s\",\"outcome\":\"%s\",\"steps\":",
                   match_kind_name(kind), vantorel::match_outcome_name(match.outcome));
-    add_string(json, match_steps_text(match));
+    json += json_quoted(match_steps_text(match));
     json.append(",\"heading\":");
-    add_string(json, match_heading(match));
+    json += json_quoted(match_heading(match));
     const MatchTable table = match_table(match);
     json.append(",\"table\":{\"head\":[");
     for (std::size_t c = 0; c < table.head.size(); ++c) {
         json.append(c == 0 ? "" : ",");
-        add_string(json, table.head[c]);
+        json += json_quoted(table.head[c]);
     }
     json.append("],\"rows\":[");
     for (std::size_t r = 0; r < table.rows.size(); ++r) {
         json.append(r == 0 ? "[" : ",[");
         for (std::size_t c = 0; c < table.rows[r].size(); ++c) {
             json.append(c == 0 ? "" : ",");
-            add_string(json, table.rows[r][c]);
+            json += json_quoted(table.rows[r][c]);
         }
         json.append("]");
     }
@@ -239,7 +213,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* line_match_json(const char* method, 
     const std::vector<std::string> steps = match_step_list(match);
     for (std::size_t i = 0; i < steps.size(); ++i) {
         json.append(i == 0 ? "" : ",");
-        add_string(json, steps[i]);
+        json += json_quoted(steps[i]);
     }
     json.append("],\"solutions\":[");
     const bool solved = match.outcome == MatchOutcome::SOLVED;
@@ -266,9 +240,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* line_match_json(const char* method, 
     SmithOptions chart;
     chart.match = &match;
     json.append(",\"chart\":");
-    add_string(json, smith_chart_svg(exact_line(z0, Load{match.load_kind, match.load.real(),
-                                                         match.load.imag()}),
-                                     chart));
+    json += json_quoted(smith_chart_svg(
+        exact_line(z0, Load{match.load_kind, match.load.real(), match.load.imag()}), chart));
     json.append("}");
     return json.c_str();
 }
@@ -312,13 +285,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* page_link_line(int z0, const char* t
     using namespace vantorel;
     const ParsedLoad parsed = parse_load(text);
     if (!parsed.ok) {
-        json = "{\"ok\":false,\"error\":\"";
-        for (const char c : parsed.error) {
-            if (c == '"' || c == '\\')
-                json += '\\';
-            json += c;
-        }
-        json += "\"}";
+        json = "{\"ok\":false,\"error\":" + json_quoted(parsed.error) + "}";
         return json.c_str();
     }
     const double ohms = z0 > 0 ? z0 : static_cast<double>(DEFAULT_OHMS);
@@ -330,11 +297,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* page_link_line(int z0, const char* t
     const DialogueLoad taken = dialogue_load(ohms, exact);
     const Load taken_load{taken.load_kind, static_cast<double>(taken.resistance),
                           static_cast<double>(taken.reactance)};
-    json = "{\"ok\":true,\"load\":\"" + format_load(parsed.load) + "\"";
+    json = "{\"ok\":true,\"load\":" + json_quoted(format_load(parsed.load));
     append_format(json, ",\"exact\":{\"kind\":%d,\"r\":%.17g,\"x\":%.17g}", parsed.load.kind,
                   parsed.load.resistance, parsed.load.reactance);
-    append_format(json, ",\"kind\":\"%s\",\"r\":%d,\"x\":%d", kind_name(taken.load_kind),
-                  taken.resistance, taken.reactance);
+    append_format(json, ",\"kind\":\"%s\",\"r\":%d,\"x\":%d",
+                  vantorel::load_kind_name(taken.load_kind), taken.resistance, taken.reactance);
     json += ",\"taken\":\"" + format_load(taken_load) + "\",\"rounded\":";
     json += taken.rounded ? "true}" : "false}";
     return json.c_str();

@@ -18,6 +18,7 @@
 #include "apps/web/panel_data.h"
 
 #include "model/line_state.h"
+#include "model/load.h"
 #include "platform/narration.h"
 
 #include <emscripten.h>
@@ -85,7 +86,7 @@ const float* result_tables() {
 void panel_narrate(const Narration& what) {
     const bool result = what.kind == NARRATE_STAGE && what.stage == STAGE_RESULT;
     const bool user = load_kind == LOAD_USER;
-    const char* kind = user ? "user" : load_kind == LOAD_OPEN ? "open" : "short";
+    const char* kind = load_kind_name(load_kind);
     page_narrate(what.kind, what.stage, what.screen, what.text, result ? result_tables() : nullptr,
                  static_cast<int>(char_impedance), kind,
                  user ? static_cast<double>(load_real) : 0.0,
