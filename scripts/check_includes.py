@@ -27,7 +27,7 @@ ALLOWED = {
     "apps/web": ["flow", "figures", "exercises", "screens", "dialogue", "platform", "model"],
     "apps/report": ["hosts/headless", "flow", "figures", "exercises", "screens", "platform", "model"],
     "apps/frames": ["hosts/headless", "flow", "platform", "model"],
-    "tools": ["hosts/desktop/window_icon.h", "platform"],
+    "tools": ["hosts/desktop/window_icon.h", "exercises", "figures", "screens", "platform", "model"],
 }
 # System headers of a window or a browser: the hosts' and the page's
 # program's own, never the layer's or the program's stages'.

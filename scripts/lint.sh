@@ -15,7 +15,7 @@ clang-format --dry-run --Werror $sources
 
 # The host-specific files of other targets (browser) are not in this build.
 checked=$(git ls-files 'platform/*.cpp' 'hosts/*.cpp' 'flow/*.cpp' 'dialogue/*.cpp' 'model/*.cpp' \
-    'screens/*.cpp' 'figures/*.cpp' 'apps/*.cpp' 'tools/render_icon.cpp' | grep -v -e 'hosts/web/' -e 'apps/web/')
+    'screens/*.cpp' 'figures/*.cpp' 'apps/*.cpp' 'tools/*.cpp' | grep -v -e 'hosts/web/' -e 'apps/web/' -e 'tools/palette_css')
 # shellcheck disable=SC2086
 out=$(run-clang-tidy -quiet -p "$build" -j "$(nproc)" \
     -header-filter="$(pwd)/(platform|hosts|flow|dialogue|model|screens|figures|apps|tools)/" $checked 2>&1) || {

@@ -1,6 +1,9 @@
 // Bundles one feature folder of the page (apps/web/page/NAME/, from its
 // index.js) into one minified script of the site:
-//   node bundle_feature.mjs ESBUILD apps/web/page/NAME build-web/site/NAME.js
+//   node bundle_feature.mjs ESBUILD apps/web/page/NAME build-web/site/NAME.js NAMES.js
+// NAMES.js is the names module generated from the program's C++ tables
+// (tools/page_names); the core imports it as "vantorel-names" and hands it
+// on (core/index.js), so that the other folders import it from the core.
 // Imports inside the folder are bundled in. An import of another folder
 // ("../core/index.js") stays out: the script defines the feature with the
 // page's house (core/house.js), which loads those folders first and hands
@@ -13,7 +16,7 @@ import { existsSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSy
 import os from "node:os";
 import path from "node:path";
 
-const [esbuild, folder, output] = process.argv.slice(2);
+const [esbuild, folder, output, names] = process.argv.slice(2);
 const name = path.basename(folder);
 const others = readdirSync(path.dirname(folder), { withFileTypes: true })
   .filter((entry) => entry.isDirectory() && entry.name !== name && existsSync(path.join(path.dirname(folder), entry.name, "index.js")))
@@ -29,6 +32,7 @@ try {
     "--format=iife",
     ...(name === "core" ? [] : ["--global-name=feature"]),
     ...others.map((other) => `--external:../${other}/index.js`),
+    `--alias:vantorel-names=${path.resolve(names)}`,
     "--log-level=warning",
     `--metafile=${meta}`,
     `--outfile=${bundled}`,
@@ -36,6 +40,10 @@ try {
   const { inputs, outputs } = JSON.parse(readFileSync(meta, "utf8"));
   // Another folder's module bundled in would be a second copy of it.
   for (const input of Object.keys(inputs)) {
+    if (path.resolve(input) === path.resolve(names)) {
+      if (name !== "core") throw new Error(`${name} imports vantorel-names: the other folders import the names from ../core/index.js`);
+      continue;
+    }
     if (path.relative(folder, path.resolve(input)).startsWith("..")) {
       throw new Error(`${name} imports ${input}: another folder is imported through its index.js only`);
     }

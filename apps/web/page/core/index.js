@@ -6,6 +6,7 @@
 // it (?exercise=), a worksheet's short link written out in full first.
 import "./problem_link.js";
 import { house, load, loadScript } from "./house.js";
+import * as names from "vantorel-names";
 import { page } from "./page.js";
 import { view } from "./view.js";
 import "./keypad.js";
@@ -15,9 +16,12 @@ import "./controls.js";
 import "./sections.js";
 import "./offline.js";
 
-export { page, view, panel, links, load, loadScript };
+// names: what the page shares with the program (stages, result screens, load
+// kinds, match methods and outcomes, exercise kinds), generated from its C++
+// tables at build time.
+export { page, view, panel, links, load, loadScript, names };
 
-house.provide("core", { page, view, panel, links, load, loadScript });
+house.provide("core", { page, view, panel, links, load, loadScript, names });
 
 if (new URLSearchParams(window.location.search).has("exercise")) {
   load("exercise").catch((error) => console.warn("Part of the page did not load:", error.message));
