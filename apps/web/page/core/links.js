@@ -28,6 +28,12 @@
 import { loadScript } from "./house.js";
 import { page } from "./page.js";
 import { panel } from "./panel.js";
+import { LOAD_KIND, RESULT_SCREENS } from "vantorel-names";
+
+// "1, 2, 3 or 4": the result screens a link may open at.
+const SCREEN_NUMBERS = Array.from({ length: RESULT_SCREENS }, (_, i) => i + 1)
+  .join(", ")
+  .replace(/, (\d+)$/, " or $1");
 
 const notice = document.getElementById("notice");
 const copyButton = document.getElementById("copy-link");
@@ -83,8 +89,8 @@ function parse(search) {
       link.at = /^(\d+\.?\d*|\.\d+)$/.test(value) && Number(value) <= 1 ? Number(value) : null;
       if (link.at === null) problems.push(`at “${raw}” is not a distance from 0 to 1 wavelength from the load`);
     } else if (name === "screen") {
-      link.screen = whole(value, 1, 4);
-      if (link.screen === null) problems.push(`screen “${raw}” is not 1, 2, 3 or 4`);
+      link.screen = whole(value, 1, RESULT_SCREENS);
+      if (link.screen === null) problems.push(`screen “${raw}” is not ${SCREEN_NUMBERS}`);
     } else {
       continue;
     }
@@ -127,7 +133,7 @@ async function readLoad(link, problems) {
   link.exact = read.load;
   if (read.rounded) {
     page.setLinkLine(link.z0 ?? DEFAULT_OHMS, read.exact, link.load);
-    const shown = read.kind === "open" ? "an open circuit" : read.kind === "short" ? "a short circuit" : `${read.taken} ohms`;
+    const shown = read.kind === LOAD_KIND.OPEN ? "an open circuit" : read.kind === LOAD_KIND.SHORT ? "a short circuit" : `${read.taken} ohms`;
     link.note =
       `This link's load is ${read.load} ohms: the program's screens show ${shown}, the nearest load its questions take. ` +
       `The exact figures, the Smith chart and the moving line on this page are for ${read.load} ohms.`;
@@ -139,8 +145,8 @@ function questionKeys(link) {
   let keys = link.z0 === null ? "n" : `y${link.z0}\r`;
   const load = link.load;
   if (load === null) keys += "n";
-  else if (load.kind === "open") keys += "yo";
-  else if (load.kind === "short") keys += "ys";
+  else if (load.kind === LOAD_KIND.OPEN) keys += "yo";
+  else if (load.kind === LOAD_KIND.SHORT) keys += "ys";
   else keys += `yu${load.r}\r${load.x === 0 ? "" : load.x}\r`;
   return keys;
 }

@@ -3,6 +3,7 @@
 // Module below; the page never calls into it while it runs, only wakes it
 // from a sleep. The page's other parts import page, defined here.
 import { load, loadScript } from "./house.js";
+import { LOAD_KIND, LOAD_KIND_NUMBER, NARRATE, STAGE } from "vantorel-names";
 
 const WIDTH = 640;
 const HEIGHT = 480;
@@ -344,9 +345,9 @@ const muteListeners = [];
 let muted = false;
 export const page = {
   canvas,
-  // The values of a narration's stage and kind (platform/narration.h, platform/host.h).
-  STAGE: { TITLE: 1, QUESTIONS: 2, STAND_BY: 3, RESULT: 4, CLOSING: 5 },
-  NARRATE: { STAGE: 1, LINE: 2, TYPED: 3 },
+  // The values of a narration's stage and kind (platform/narration.h, by the names module).
+  STAGE,
+  NARRATE,
   // No tone starts while true; fn(muted) of onMute hears each change.
   get muted() {
     return muted;
@@ -430,7 +431,6 @@ export const page = {
 // program shows the nearest load its questions take), for the program's
 // line otherwise. Narrations reach the page's parts in order, each once it
 // is complete.
-const KIND = { open: 1, short: -1, user: 0 };
 let figuresModule = null;
 let linkLine = null; // { z0, exact: { kind, r, x }, taken: { kind, r, x }, shown, holds }
 let chartPending = false;
@@ -445,7 +445,7 @@ function figures() {
 function showsLinkLine(analysis) {
   const { taken } = linkLine;
   if (analysis.z0 !== linkLine.z0 || analysis.line.kind !== taken.kind) return false;
-  return taken.kind !== "user" || (Math.trunc(analysis.line.r) === taken.r && Math.trunc(analysis.line.x) === taken.x);
+  return taken.kind !== LOAD_KIND.USER || (Math.trunc(analysis.line.r) === taken.r && Math.trunc(analysis.line.x) === taken.x);
 }
 
 async function complete(narration) {
@@ -462,7 +462,7 @@ async function complete(narration) {
   const module = await figures();
   const line = linkLine?.holds
     ? [linkLine.z0, linkLine.exact.kind, linkLine.exact.r, linkLine.exact.x]
-    : [analysis.z0, KIND[analysis.line.kind], analysis.line.r, analysis.line.x];
+    : [analysis.z0, LOAD_KIND_NUMBER[analysis.line.kind], analysis.line.r, analysis.line.x];
   const types = ["number", "number", "number", "number"];
   const made = JSON.parse(module.ccall("line_exact_json", "string", types, line));
   analysis.load = made.load;

@@ -21,6 +21,7 @@
 // panel.current() returns the last analysis and screen.
 
 import { page } from "./page.js";
+import { LOAD_KIND, RESULT_SCREENS } from "vantorel-names";
 
 const now = document.getElementById("panel-now");
 const lineBox = document.getElementById("panel-line");
@@ -83,8 +84,8 @@ function ohms(value) {
 
 // "20 − j130 Ω", "30.5 + j0 Ω", "an open circuit", from the load notation
 function loadText(load) {
-  if (load === "open") return "an open circuit";
-  if (load === "short") return "a short circuit";
+  if (load === LOAD_KIND.OPEN) return "an open circuit";
+  if (load === LOAD_KIND.SHORT) return "a short circuit";
   const found = /^(.*\d)([+-])j(.+)$/.exec(load);
   if (!found) return load;
   return `${found[1]} ${found[2] === "-" ? "−" : "+"} j${found[3]} Ω`;
@@ -252,7 +253,7 @@ function onStage(next, n, data, chart) {
     analysis = data;
     screen = n;
     say(
-      `Screen ${n} of 4: ${SCREENS[n].name}; the load is at the right end. ` +
+      `Screen ${n} of ${RESULT_SCREENS}: ${SCREENS[n].name}; the load is at the right end. ` +
         `Z0 ${ohms(data.z0)}, load ${loadText(data.load)}, VSWR ${fixed(data.exact.vswr, 2)}. ` +
         "Space: next screen, Backspace: previous."
     );

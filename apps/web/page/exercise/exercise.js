@@ -14,7 +14,7 @@
 // through the program (page.withhold). The first field has the focus; the
 // key pad types into a field that has it (core/keypad.js), and a step whose
 // answer may be negative takes a text keyboard, which has a minus sign.
-import { loadScript, page } from "../core/index.js";
+import { loadScript, names, page } from "../core/index.js";
 
 const params = new URLSearchParams(window.location.search);
 const kind = params.get("exercise");
@@ -37,15 +37,8 @@ function element(tag, attributes = {}, text = "") {
   return e;
 }
 
-const TITLES = {
-  gamma: "the reflection coefficient of a load",
-  "input-impedance": "the impedance at a distance",
-  "voltage-minimum": "the first voltage minimum",
-  "slotted-line": "a slotted-line measurement",
-  stub: "a single-stub match",
-  "quarter-wave": "a quarter-wave transformer",
-  bounce: "a step switched on: its echoes",
-};
+// Each kind's title, from the names module.
+const TITLES = Object.fromEntries(names.EXERCISE_KINDS.map((k) => [k.name, k.title]));
 
 // An answer as the sheets write it: R+jX for an impedance or admittance.
 function shown(value) {

@@ -13,14 +13,18 @@
 // Link parameters: match=stub|series-stub|quarter-wave and solution=1|2;
 // the page's "Copy link" carries them (links.addParams).
 
-import { links, page } from "../core/index.js";
+import { links, names, page } from "../core/index.js";
 import { animation } from "./animation.js";
 
 const SVG = "http://www.w3.org/2000/svg";
-const METHODS = ["stub", "series-stub", "quarter-wave"];
+const METHODS = names.MATCH_METHODS.map((m) => m.name);
+// "stub, series-stub or quarter-wave"
+const METHODS_TEXT = METHODS.join(", ").replace(/, ([^,]+)$/, " or $1");
 
 const box = document.getElementById("match");
 const methodSelect = document.getElementById("match-method");
+// The form's methods, after its "None", from the names module.
+for (const { name, label } of names.MATCH_METHODS) methodSelect.add(new Option(label, name));
 const solutionBox = document.getElementById("match-solution");
 const stepsBox = document.getElementById("match-steps");
 const statusLine = document.getElementById("match-status");
@@ -46,7 +50,7 @@ function readLink() {
   const method = params.get("match");
   if (method !== null) {
     if (METHODS.includes(method.trim())) methodSelect.value = method.trim();
-    else problems.push(`match “${method}” is not stub, series-stub or quarter-wave`);
+    else problems.push(`match “${method}” is not ${METHODS_TEXT}`);
   }
   const chosen = params.get("solution");
   if (chosen !== null) {
@@ -229,7 +233,7 @@ async function update() {
   solutionBox.disabled = told.outcome !== "solved";
   showSteps(told);
   showChart(told.chart);
-  animation.setMatch(told.outcome === "solved" ? told.wave : null);
+  animation.setMatch(told.outcome === names.MATCH_OUTCOME.SOLVED ? told.wave : null);
 }
 
 function onNarrate(told) {

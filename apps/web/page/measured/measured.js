@@ -5,7 +5,9 @@
 // a second calculation here. The page then opens a link to that line
 // (?z0=..&load=..) with the load exact; the linked page says when the
 // program's screens show the nearest load its questions take instead.
-import { links, loadScript, page } from "../core/index.js";
+import { links, loadScript, names, page } from "../core/index.js";
+
+const { LOAD_KIND } = names;
 
 
 const LIMIT = 32767;
@@ -50,12 +52,12 @@ async function submit(event) {
   }
   // An exercise's own measurement, its answers hidden: its load is the answer.
   const part = /^(\d+(?:\.\d+)?(?:e[+-]?\d+)?)([+-])j(\d+(?:\.\d+)?(?:e[+-]?\d+)?)$/.exec(found.load);
-  const line = part ? { kind: "user", r: Number(part[1]), x: (part[2] === "-" ? -1 : 1) * Number(part[3]) } : { kind: found.kind };
+  const line = part ? { kind: LOAD_KIND.USER, r: Number(part[1]), x: (part[2] === "-" ? -1 : 1) * Number(part[3]) } : { kind: found.kind };
   if (page.withholds({ z0, line })) {
     status.textContent = "This is the exercise's own measurement: its load is what the exercise asks for. Work it out, then check your steps.";
     return;
   }
-  const exact = found.kind === "user" ? `${found.load} ohms` : `${found.kind === "open" ? "an open" : "a short"} circuit`;
+  const exact = found.kind === LOAD_KIND.USER ? `${found.load} ohms` : `${found.kind === LOAD_KIND.OPEN ? "an open" : "a short"} circuit`;
   status.textContent = `The load is ${exact}. Opening it…`;
   form.dataset.load = found.load;
   window.location.assign(links.linkFor({ z0, load: found.load }, 1));

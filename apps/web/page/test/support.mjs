@@ -11,7 +11,7 @@ import { accessSync, constants, mkdtempSync, readFileSync, rmSync, writeFileSync
 import os from "node:os";
 import path from "node:path";
 import { after, before } from "node:test";
-import { fileURLToPath } from "node:url";
+import { fileURLToPath, pathToFileURL } from "node:url";
 import { chromium } from "playwright-core";
 
 import { decodePng } from "./png.mjs";
@@ -36,8 +36,16 @@ export const HEIGHT = 480;
 export const SCREEN_WAIT_MS = 5000;
 export const STAGE_WAIT_MS = 10000;
 
-// The stages as the page's body tells them (data-stage), from the program.
-export const STAGE = { title: "1", questions: "2", standBy: "3", result: "4", closing: "5" };
+// The names the page shares with the program, generated from its C++ tables
+// beside the site (page-names/names.js).
+export const NAMES = await import(pathToFileURL(path.join(path.dirname(SITE), "page-names", "names.js")).href);
+// The stages as the page's body tells them (data-stage): STAND_BY as standBy.
+export const STAGE = Object.fromEntries(
+  Object.entries(NAMES.STAGE).map(([key, value]) => [
+    key.toLowerCase().replace(/_(.)/g, (_, c) => c.toUpperCase()),
+    String(value),
+  ])
+);
 
 // The phone of the tests: no keyboard, a touch screen, three device pixels
 // to a CSS pixel.
