@@ -4,6 +4,7 @@
 #include "figures/text_append.h"
 #include "figures/transient_figures.h"
 #include "model/line_state.h"
+#include "model/load.h"
 
 #include <cmath>
 #include <complex>
@@ -52,11 +53,11 @@ const char* source_name(TransientSource source) {
 
 std::string load_description(const TransientSetup& setup) {
     if (setup.load.kind == LOAD_OPEN) {
-        return "open";
+        return load_kind_name(LOAD_OPEN);
     }
     const double r = setup.load.kind == LOAD_USER ? setup.load.resistance : 0.0;
     std::string out = setup.load.kind == LOAD_SHORT && setup.element == LoadElement::NONE
-                          ? std::string("short")
+                          ? std::string(load_kind_name(LOAD_SHORT))
                           : number_text(r) + " ohms";
     if (setup.element == LoadElement::CAPACITOR) {
         out += " in series with C, Z0 C = " + number_text(setup.tau) + " T";
