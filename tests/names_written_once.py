@@ -27,6 +27,10 @@ OTHER_MEANINGS = {
     ("figures/smith_chart.cpp", "short"),  # and at the short circuit's
     ("apps/web/page/line/match.js", "stub"),  # the prefix of the stub's marks' ids
     ("apps/web/page/line/animation.js", "d"),  # a dot, as the figures module marks it
+    ("apps/web/page/transient/switch-on.js", "d"),  # and here
+    ("apps/web/page/transient/switch-on.js", "l"),  # the inductor among the load's elements
+    # The steps whose answer may be negative: not in the C++ tables yet.
+    ("apps/web/page/exercise/exercise.js", "b"),
 }
 # Link parameters of the exercise mode that are also a step's name.
 LINK_PARAMETERS = {"vswr", "load"}

@@ -83,6 +83,11 @@ std::string page_names_module() {
     }
     out += " });\n";
 
+    out += "export const EXERCISE_KIND = Object.freeze({";
+    for (const ExerciseKindName& k : EXERCISE_KIND_NAMES) {
+        out += (&k == EXERCISE_KIND_NAMES ? " " : ", ") + key_of(k.name) + ": " + json_quoted(k.name);
+    }
+    out += " });\n";
     out += "export const EXERCISE_KINDS = Object.freeze([\n";
     for (const ExerciseKindName& k : EXERCISE_KIND_NAMES) {
         out += "  Object.freeze({ name: " + json_quoted(k.name) +

@@ -28,7 +28,7 @@
 import { loadScript } from "./house.js";
 import { page } from "./page.js";
 import { panel } from "./panel.js";
-import { LOAD_KIND, RESULT_SCREENS } from "vantorel-names";
+import { EXERCISE_KIND, LOAD_KIND, RESULT_SCREENS } from "vantorel-names";
 
 // "1, 2, 3 or 4": the result screens a link may open at.
 const SCREEN_NUMBERS = Array.from({ length: RESULT_SCREENS }, (_, i) => i + 1)
@@ -74,7 +74,7 @@ function parse(search) {
     link.exercise = EXERCISE_PARAMS.filter((name) => params.has(name)).map((name) => [name, params.get(name)]);
     // The answers hidden: the program starts at its title, as it always does.
     if (params.get("answers") === "hidden") return { link, problems };
-    if (params.get("exercise") === "slotted-line" && !params.has("load")) {
+    if (params.get("exercise") === EXERCISE_KIND.SLOTTED_LINE && !params.has("load")) {
       link.measured = { vswr: Number(params.get("vswr")), vmin: Number(params.get("vmin")) };
     }
   }

@@ -242,7 +242,7 @@ function onStage(next, n, data, chart) {
     // An exercise's answers: the screen is named, its figures are not.
     analysis = data;
     screen = n;
-    say(`Screen ${n} of 4: ${SCREENS[n].name}. Space: next screen, Backspace: previous.`);
+    say(`Screen ${n} of ${RESULT_SCREENS}: ${SCREENS[n].name}. Space: next screen, Backspace: previous.`);
     clearResults();
     lineBox.replaceChildren(
       element("p", "This is the exercise's line: its figures are withheld until every step is checked right.", {

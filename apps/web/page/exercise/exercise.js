@@ -55,7 +55,7 @@ const SIGNED = new Set(["b", "gamma_load", "gamma_source", "v_at", "i_at"]);
 // whole ohm the program's questions round it to.
 function problemLine(problem) {
   let load = null;
-  if (problem.kind === "slotted-line") {
+  if (problem.kind === names.EXERCISE_KIND.SLOTTED_LINE) {
     load = problem.answers.load;
   } else {
     const found = /^(\d+(?:\.\d+)?)([+-])j(\d+(?:\.\d+)?)$/.exec(problem.load);
@@ -64,7 +64,7 @@ function problemLine(problem) {
   return (analysis) =>
     analysis.z0 === problem.z0_ohms &&
     (load === null ||
-      (analysis.line.kind === "user" && Math.abs(analysis.line.r - load.r) <= 1 && Math.abs(analysis.line.x - load.x) <= 1));
+      (analysis.line.kind === names.LOAD_KIND.USER && Math.abs(analysis.line.r - load.r) <= 1 && Math.abs(analysis.line.x - load.x) <= 1));
 }
 
 function build(instance, problem) {

@@ -160,9 +160,9 @@ function markOverlay(figure) {
 // The methods that cannot match this line are disabled, the reason beside
 // them: a load that reflects everything, or one that is Z0 already.
 const REASONS = {
-  "cannot-match": "|Γ| = 1: nothing lossless can match this load",
-  "too-near-total-reflection": "the load is too close to total reflection to match",
-  "already-matched": "the load is Z0 already: nothing is needed",
+  [names.MATCH_OUTCOME.CANNOT_MATCH]: "|Γ| = 1: nothing lossless can match this load",
+  [names.MATCH_OUTCOME.TOO_NEAR_TOTAL_REFLECTION]: "the load is too close to total reflection to match",
+  [names.MATCH_OUTCOME.ALREADY_MATCHED]: "the load is Z0 already: nothing is needed",
 };
 const reasonLine = document.getElementById("match-reason");
 
@@ -230,7 +230,7 @@ async function update() {
     return;
   }
   answer = told;
-  solutionBox.disabled = told.outcome !== "solved";
+  solutionBox.disabled = told.outcome !== names.MATCH_OUTCOME.SOLVED;
   showSteps(told);
   showChart(told.chart);
   animation.setMatch(told.outcome === names.MATCH_OUTCOME.SOLVED ? told.wave : null);

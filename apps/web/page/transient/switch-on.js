@@ -17,8 +17,10 @@
 // (line delays, a pulse's), load-c or load-l (the series element's time
 // constant in line delays); "Copy link" writes them while it is open.
 
-import { links, page } from "../core/index.js";
+import { links, names, page } from "../core/index.js";
 import { probe } from "../line/index.js";
+
+const { LOAD_KIND, LOAD_KIND_NUMBER } = names;
 
 const SVG = "http://www.w3.org/2000/svg";
 const STEP_T = 0.05; // line delays a frame, the report's sample spacing
@@ -117,11 +119,11 @@ function number(input, low, high) {
 // The load field: a resistance, open or short, as { kind, r }.
 function readLoad() {
   const text = loadInput.value.trim().toLowerCase().replace(/\s*(ohms?|Ω)$/u, "");
-  if (text === "open") return { kind: 1, r: 0 };
-  if (text === "short") return { kind: -1, r: 0 };
+  if (text === LOAD_KIND.OPEN) return { kind: LOAD_KIND_NUMBER[LOAD_KIND.OPEN], r: 0 };
+  if (text === LOAD_KIND.SHORT) return { kind: LOAD_KIND_NUMBER[LOAD_KIND.SHORT], r: 0 };
   const value = /^(\d+\.?\d*|\.\d+)(e[+-]?\d+)?$/.test(text) ? Number(text) : NaN;
   if (!(value >= 0 && value <= LIMIT)) return null;
-  return value === 0 ? { kind: -1, r: 0 } : { kind: 0, r: value };
+  return value === 0 ? { kind: LOAD_KIND_NUMBER[LOAD_KIND.SHORT], r: 0 } : { kind: LOAD_KIND_NUMBER[LOAD_KIND.USER], r: value };
 }
 
 let z0 = 50;
@@ -403,14 +405,14 @@ function fromLine(analysis) {
   z0 = analysis.z0;
   const exact = analysis.exact ?? {};
   const kind = exact.kind ?? analysis.line.kind;
-  if (kind === 1 || kind === "open") {
-    loadInput.value = "open";
+  if (kind === LOAD_KIND_NUMBER[LOAD_KIND.OPEN] || kind === LOAD_KIND.OPEN) {
+    loadInput.value = LOAD_KIND.OPEN;
     elementSelect.value = "none";
     return;
   }
   const r = exact.r ?? analysis.line.r ?? 0;
   const x = exact.x ?? analysis.line.x ?? 0;
-  loadInput.value = kind === -1 || kind === "short" ? "short" : String(r);
+  loadInput.value = kind === LOAD_KIND_NUMBER[LOAD_KIND.SHORT] || kind === LOAD_KIND.SHORT ? LOAD_KIND.SHORT : String(r);
   if (x < 0) {
     elementSelect.value = "c";
     tauInput.value = String(Math.min(1000, Math.max(0.001, Number((-z0 / (TWO_PI * x)).toPrecision(6)))));
