@@ -29,9 +29,10 @@ OTHER_MEANINGS = {
     ("apps/web/page/line/animation.js", "d"),  # a dot, as the figures module marks it
     ("apps/web/page/transient/switch-on.js", "d"),  # and here
     ("apps/web/page/transient/switch-on.js", "l"),  # the inductor among the load's elements
-    # The steps whose answer may be negative: not in the C++ tables yet.
-    ("apps/web/page/exercise/exercise.js", "b"),
 }
+# The exercise mode's list of the steps whose answer may be negative (SIGNED),
+# which no C++ table holds yet: its step names are not checked.
+STEPS_UNCHECKED = {"apps/web/page/exercise/exercise.js"}
 # Link parameters of the exercise mode that are also a step's name.
 LINK_PARAMETERS = {"vswr", "load"}
 
@@ -104,15 +105,16 @@ def main():
             (p.endswith((".js", ".html")) and "/test/" not in p or p.endswith("test/support.mjs"))]
     words = {w for ws in names.values() for w in ws} | set(labels) | (steps - LINK_PARAMETERS)
     for path in page:
+        words_here = words - steps if path in STEPS_UNCHECKED else words
         raw = (root / path).read_text(encoding="utf-8")
         text = without_comments(raw, html=path.endswith(".html"))
         if path.endswith(".html"):
-            for word in words:
+            for word in words_here:
                 if re.search(r"""=\s*["']%s["']""" % re.escape(word), text) or re.search(
                         r">\s*%s\s*<" % re.escape(word), text):
                     faults.append(f'{path}: "{word}" belongs to the names module')
             continue
-        for word in sorted(words):
+        for word in sorted(words_here):
             if (path, word) not in OTHER_MEANINGS and literal(word).search(text):
                 faults.append(f'{path}: "{word}" belongs to the names module')
         for word in [w for ws in names.values() for w in ws]:

@@ -36,9 +36,16 @@ constexpr std::string_view AT_ALLOWED =
 constexpr int WORKSHEET_PROBLEMS_LIMIT = 100;
 constexpr std::string_view PROBLEMS_ALLOWED = "a whole number of problems from 1 to 100";
 constexpr std::string_view SEED_ALLOWED = "a whole number from 0 to 18446744073709551615";
-constexpr std::string_view KINDS_ALLOWED =
-    "a comma list of gamma, input-impedance, voltage-minimum, slotted-line, stub, quarter-wave, "
-    "bounce";
+// "a comma list of gamma, input-impedance, ...": every kind, from the one
+// table of them (exercises/problems.h).
+std::string kinds_allowed() {
+    std::string text = "a comma list of ";
+    for (const ExerciseKindName& k : EXERCISE_KIND_NAMES) {
+        text += std::string(&k == EXERCISE_KIND_NAMES ? "" : ", ") + k.name;
+    }
+    return text;
+}
+const std::string KINDS_ALLOWED = kinds_allowed();
 constexpr std::string_view PAGE_ALLOWED = "the page's address: an http, https or file address "
                                           "without spaces, quotes, ? or # "
                                           "(https://.../index.html)";
@@ -360,7 +367,7 @@ std::string parse_kinds(std::string_view value, ReportOptions* options) {
         const std::size_t comma = std::min(value.find(',', start), value.size());
         ExerciseKind kind{};
         if (!exercise_kind_from_name(lower_case(value.substr(start, comma - start)), &kind)) {
-            return "--kinds " + quote_value(value) + " is not " + std::string(KINDS_ALLOWED);
+            return "--kinds " + quote_value(value) + " is not " + KINDS_ALLOWED;
         }
         if (std::find(options->kinds.begin(), options->kinds.end(), kind) == options->kinds.end()) {
             options->kinds.push_back(kind);
