@@ -22,6 +22,10 @@
 //   probe_chart_size()     the panel chart's width and height, in its units.
 //   probe_voltage(n)       [|V| at n + 1 points evenly from the load to one
 //                          wavelength away], relative to the incident wave.
+//   probe_extremes()       {"minima":[d, ...],"maxima":[d, ...]}: where |V|
+//                          is least and greatest within one wavelength of
+//                          the load (none on a matched line or a full
+//                          reflection's zeros), in wavelengths.
 #include "figures/line_animation.h"
 #include "figures/load_notation.h"
 #include "figures/smith_chart.h"
@@ -161,5 +165,23 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* probe_voltage(int n) {
         number(line_point(line, static_cast<double>(k) / n).voltage_magnitude);
     }
     json += "]";
+    return json.c_str();
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE const char* probe_extremes() {
+    json = "{\"minima\":[";
+    for (int pass = 0; pass < 2; ++pass) {
+        const double* at = pass == 0 ? line.voltage_minima : line.voltage_maxima;
+        const int count = pass == 0 ? line.minima_count : line.maxima_count;
+        bool first = true;
+        for (int i = 0; i < count; ++i) {
+            if (at[i] >= 0.0 && at[i] <= 1.0) {
+                json += first ? "" : ",";
+                number(at[i]);
+                first = false;
+            }
+        }
+        json += pass == 0 ? "],\"maxima\":[" : "]}";
+    }
     return json.c_str();
 }

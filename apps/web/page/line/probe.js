@@ -13,15 +13,21 @@
 // away; a pointer or a finger drags it on the moving line or on the chart. A
 // link's at=D places it. When it stops, the readout is said politely.
 //
-// Listen plays |V| along the line as pitch, from the load to a wavelength
-// away in two seconds (low at a minimum, high at a maximum); a move of the
-// probe by the student sounds its own point briefly. Sound only follows a key
-// or a tap, and Mute silences it.
+// Listen to explore: each move of the probe sounds its point briefly, |V| as
+// pitch (low at a minimum, high at a maximum) and the place as stereo pan
+// (the generator left, the load right); a short sound of its own (an earcon)
+// marks each voltage maximum (rising) and minimum (falling) the move crosses,
+// and where a stub or a section stands (a click). On the slider W (or
+// Listen) plays the whole line, from the load to a wavelength away in two
+// seconds, and L from the probe to the load; the readout said is short (the
+// distance and |V| first), S says it in full. Sound only follows a key or a
+// tap, and Mute silences it all.
 //
 // probe: state() for tests, and the sounds scheduled.
 
 import { links, loadScript, page } from "../core/index.js";
 import { animation } from "./animation.js";
+import { match } from "./match.js";
 
 const SVG = "http://www.w3.org/2000/svg";
 const section = document.getElementById("probe");
@@ -47,6 +53,7 @@ let lineKey = ""; // the line probed, "z0 load"
 let value = 0; // wavelengths from the load, 0 to 1
 let point = null; // the figures at value
 let sayTimer = 0;
+let extremes = { minima: [], maxima: [] }; // wavelengths from the load
 let pendingAt = null; // a link's at=, until the line is there
 let chartSize = 520; // the panel chart's width and height, in its units
 const lineBox = document.getElementById("animation-figure");
@@ -91,6 +98,11 @@ function distance(d) {
 
 function towardGenerator(p) {
   return p.toward_generator === null ? "none (the chart's centre)" : `${num(p.toward_generator)} λ`;
+}
+
+// What the slider says as it moves: the distance and |V| first.
+function brief(p) {
+  return `${num(p.d, 3)} λ from the load, |V| ${num(p.v[0])}`;
 }
 
 function words(p) {
@@ -187,11 +199,12 @@ function drawMarks(p) {
 
 function place(d, { sound = false, speak = true } = {}) {
   if (model === null || !Number.isFinite(d)) return;
+  const from = value;
   value = Math.min(1, Math.max(0, Math.round(d * 1e6) / 1e6));
   point = at(value);
   point.chart_size = chartSize;
   slider.setAttribute("aria-valuenow", String(value));
-  slider.setAttribute("aria-valuetext", words(point));
+  slider.setAttribute("aria-valuetext", brief(point));
   const across = 1 - value; // the load at the right
   thumb.style.left = `${across * 100}%`;
   valueText.style.left = `${across * 100}%`;
@@ -199,9 +212,12 @@ function place(d, { sound = false, speak = true } = {}) {
   valueText.textContent = distance(value);
   showReadout(point);
   drawMarks(point);
-  if (sound) touchTone(point.v[0]);
+  if (sound) {
+    touchTone(point.v[0], value);
+    crossed(from, value);
+  }
   clearTimeout(sayTimer);
-  if (speak) sayTimer = setTimeout(() => (said.textContent = words(point)), SAY_AFTER_MS);
+  if (speak) sayTimer = setTimeout(() => (said.textContent = brief(point)), SAY_AFTER_MS);
 }
 
 async function onLine(analysis) {
@@ -216,6 +232,7 @@ async function onLine(analysis) {
     return;
   }
   chartSize = model.ccall("probe_chart_size", "number", [], []);
+  extremes = JSON.parse(model.ccall("probe_extremes", "string", [], []));
   lineKey = key;
   section.hidden = false;
   const start = pendingAt !== null ? pendingAt : value;
@@ -235,8 +252,24 @@ function keyStep(event) {
   return null;
 }
 
+// The keys that play or say rather than move.
+const HEARING = {
+  w: () => listen(1),
+  l: () => listen(value, "to-load"),
+  s: () => {
+    if (point !== null) said.textContent = words(point);
+  },
+};
+
 slider.addEventListener("keydown", (event) => {
   if (event.altKey || event.ctrlKey || event.metaKey) return;
+  const hear = HEARING[event.key.toLowerCase()];
+  if (hear) {
+    event.preventDefault();
+    event.stopPropagation();
+    hear();
+    return;
+  }
   const next = keyStep(event);
   if (next === null) return;
   event.preventDefault();
@@ -313,6 +346,12 @@ function pitch(size) {
   return LOW_HZ * Math.pow(2, size);
 }
 
+// The stereo place of a distance from the load: -1 (left) one wavelength
+// away, at the generator's end, to 1 (right) at the load.
+function pan(d) {
+  return 1 - 2 * d;
+}
+
 function silence() {
   for (const node of sounding) {
     try {
@@ -324,27 +363,37 @@ function silence() {
   listenButton.setAttribute("aria-pressed", "false");
 }
 
-// A sine with a short rise and fall, its pitch set at each [time, hertz],
-// on the page's audio context (which sleeps again once it has ended).
-function voice(steps, length, kind) {
+// A tone with a short rise and fall, its pitch set at each [time, hertz]
+// and its place at each [time, pan], on the page's audio context (which
+// sleeps again once it has ended).
+function voice(steps, length, kind, places = [[0, 0]], type = "sine", delay = 0) {
   return page.playSound((ctx, done) => {
-    const start = ctx.currentTime + 0.03;
+    const start = ctx.currentTime + 0.03 + delay;
     const oscillator = ctx.createOscillator();
     const gain = ctx.createGain();
-    oscillator.type = "sine";
+    oscillator.type = type;
     oscillator.kind = kind;
     for (const [t, hertz] of steps) {
       oscillator.frequency.setValueAtTime(hertz, start + t);
       scheduled.push({ hertz, at: t, kind });
     }
+    let last = gain;
+    if (typeof ctx.createStereoPanner === "function") {
+      const panner = ctx.createStereoPanner();
+      for (const [t, where] of places) panner.pan.setValueAtTime(where, start + t);
+      gain.connect(panner);
+      last = panner;
+    }
     gain.gain.setValueAtTime(0, start);
     gain.gain.linearRampToValueAtTime(VOLUME, start + 0.01);
     gain.gain.setValueAtTime(VOLUME, start + length - 0.02);
     gain.gain.linearRampToValueAtTime(0, start + length);
-    oscillator.connect(gain).connect(ctx.destination);
+    oscillator.connect(gain);
+    last.connect(ctx.destination);
     oscillator.onended = () => {
       oscillator.disconnect();
       gain.disconnect();
+      if (last !== gain) last.disconnect();
       sounding = sounding.filter((node) => node !== oscillator);
       if (!sounding.some((node) => node.kind === "listen")) listenButton.setAttribute("aria-pressed", "false");
       done();
@@ -355,23 +404,66 @@ function voice(steps, length, kind) {
   });
 }
 
-function touchTone(size) {
+function touchTone(size, d) {
   if (page.muted) return;
   for (const node of sounding.filter((n) => n.kind === "touch")) node.stop();
-  voice([[0, pitch(size)]], TOUCH_S, "touch");
+  voice([[0, pitch(size)]], TOUCH_S, "touch", [[0, pan(d)]]);
 }
 
-function listen() {
+// The earcons: a maximum rises, a minimum falls (triangle waves), a stub or
+// a section's end clicks (a square wave); each after the move's own tone.
+const EARCONS = {
+  maximum: { type: "triangle", notes: [988, 1319] },
+  minimum: { type: "triangle", notes: [330, 220] },
+  match: { type: "square", notes: [1760, 1760] },
+};
+const EARCON_NOTE_S = 0.05;
+
+function earcon(name, d) {
+  const { type, notes } = EARCONS[name];
+  const steps = notes.map((hertz, k) => [k * EARCON_NOTE_S, hertz]);
+  voice(steps, notes.length * EARCON_NOTE_S, `earcon-${name}`, [[0, pan(d)]], type, TOUCH_S);
+}
+
+// The places a move from a to b crosses or reaches (leaving one is not
+// reaching it again).
+function between(a, b, d) {
+  return a === b ? false : a < b ? d > a + 1e-9 && d <= b + 1e-9 : d < a - 1e-9 && d >= b - 1e-9;
+}
+
+function matchPlaces() {
+  const wave = match.current()?.wave;
+  if (!wave || wave.kind === 0) return [];
+  return wave.kind === 3 ? [wave.distance, wave.distance + 0.25] : [wave.distance];
+}
+
+function crossed(a, b) {
+  if (page.muted) return;
+  const heard = [];
+  for (const d of extremes.maxima) if (between(a, b, d)) heard.push(["maximum", d]);
+  for (const d of extremes.minima) if (between(a, b, d)) heard.push(["minimum", d]);
+  for (const d of matchPlaces()) if (between(a, b, d)) heard.push(["match", d]);
+  for (const [name, d] of heard) earcon(name, d);
+}
+
+// |V| as pitch and the place as pan, from `from` (wavelengths from the
+// load) to the load, or from the load to a wavelength away.
+function listen(from = 1, way = "from-load") {
   if (model === null || page.muted) return;
   silence();
   const sizes = JSON.parse(model.ccall("probe_voltage", "string", ["number"], [LISTEN_STEPS]));
-  const steps = sizes.map((size, k) => [(k / LISTEN_STEPS) * LISTEN_S, pitch(size)]);
-  if (voice(steps, LISTEN_S, "listen")) listenButton.setAttribute("aria-pressed", "true");
+  const last = Math.round(from * LISTEN_STEPS);
+  const order = way === "to-load" ? sizes.map((_, k) => last - k).filter((k) => k >= 0) : sizes.map((_, k) => k).filter((k) => k <= last);
+  if (order.length < 2) return;
+  const length = (LISTEN_S * (order.length - 1)) / LISTEN_STEPS;
+  const steps = order.map((k, i) => [(i / LISTEN_STEPS) * LISTEN_S, pitch(sizes[k])]);
+  const places = order.map((k, i) => [(i / LISTEN_STEPS) * LISTEN_S, pan(k / LISTEN_STEPS)]);
+  if (voice(steps, length, "listen", places)) listenButton.setAttribute("aria-pressed", "true");
 }
 
 listenButton.addEventListener("click", (event) => {
   if (listenButton.getAttribute("aria-pressed") === "true") silence();
-  else listen();
+  else listen(1);
   page.refocus(event);
 });
 page.onMute((muted) => muted && silence());

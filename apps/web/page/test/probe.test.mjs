@@ -59,7 +59,7 @@ describe("the probe", () => {
     await waitForValue(page, 0.3);
     const exact = JSON.parse(report(["--load", "100+j50", "--at", "0.3,0.31", "--format", "json"])).at;
     let now = await state(page);
-    assert.match(now.text, /^0\.3 wavelengths from the load: voltage 0\.5636 and current 1\.443 /);
+    assert.equal(now.text, "0.3 λ from the load, |V| 0.5636", "the distance and |V| first, short");
     assert.equal(await readout(page, "|V| (of the incident wave)"), `${exact[0].v_total.magnitude.toPrecision(4)} at 7.474°`);
     assert.equal(await readout(page, "Z toward the load"), "19.21 + j3.521 Ω");
     assert.equal(await readout(page, "Wavelengths toward generator"), "0.0131 λ");
@@ -75,7 +75,7 @@ describe("the probe", () => {
     await page.keyboard.press("ArrowLeft"); // toward the generator, at the left
     await waitForValue(page, 0.31);
     now = await state(page);
-    assert.match(now.text, /^0\.31 wavelengths from the load: /);
+    assert.match(now.text, /^0\.31 λ from the load, \|V\| /);
     assert.equal(await readout(page, "Distance from the load"), "0.31 λ");
     assert.equal(await readout(page, "|V| (of the incident wave)"), `${exact[1].v_total.magnitude.toPrecision(4)} at ${exact[1].v_total.angle_degrees.toPrecision(4)}°`);
     place = await chartPlace(page);
@@ -108,9 +108,11 @@ describe("the probe", () => {
     }
     await page.keyboard.press("End");
 
-    // Stopped, the readout is said politely.
-    await page.waitForFunction(() => /^1 wavelength from the load: /.test(document.getElementById("probe-said").textContent));
+    // Stopped, the readout is said politely, short; S says it in full.
+    await page.waitForFunction(() => /^1 λ from the load, \|V\| /.test(document.getElementById("probe-said").textContent));
     assert.equal(await page.getAttribute("#probe-said", "aria-live"), "polite");
+    await page.keyboard.press("s");
+    await page.waitForFunction(() => /^1 wavelength from the load: voltage /.test(document.getElementById("probe-said").textContent));
 
     // Playing or paused, the marks stay where the probe is.
     await page.keyboard.press("Home");
