@@ -56,7 +56,7 @@ int result_screen_shown() {
     static std::uint8_t shown[480][640];
     std::memcpy(shown, screen.pixels, sizeof shown);
     int found = 0;
-    for (int n = 1; n <= 4 && found == 0; n++) {
+    for (int n = 1; n <= RESULT_SCREENS && found == 0; n++) {
         draw_plot_screen(static_cast<std::int16_t>(n));
         if (std::memcmp(shown, screen.pixels, 640 * 460) == 0)
             found = n;

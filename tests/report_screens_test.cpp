@@ -5,6 +5,7 @@
 #include "apps/report/report_values.h"
 #include "hosts/headless/headless.h"
 #include "model/line_state.h"
+#include "screens/plot_screens.h"
 #include "tests/support/report_files.h"
 
 #include <gtest/gtest.h>
@@ -61,7 +62,7 @@ TEST(ReportScreensTest, WritesFourWholePngsIntoANewFolder) {
     EXPECT_EQ(names_in(dir), (std::set<std::string>{"screen-1.png", "screen-2.png", "screen-3.png",
                                                     "screen-4.png"}))
         << "no temporary or extra file is left";
-    for (int n = 1; n <= 4; n++) {
+    for (int n = 1; n <= RESULT_SCREENS; n++) {
         const DecodedPng png = decode(dir / ("screen-" + std::to_string(n) + ".png"));
         EXPECT_EQ(png.width, 640U);
         EXPECT_EQ(png.height, 480U);
@@ -83,7 +84,7 @@ TEST(ReportScreensTest, ScaleRepeatsEachPixelAndNameSetsThePrefix) {
     ASSERT_TRUE(write_report_screens(dir.string(), "one", 1, false, &error)) << error;
     ASSERT_TRUE(write_report_screens(dir.string(), "slide", 3, false, &error)) << error;
     EXPECT_EQ(names_in(dir).size(), 8U);
-    for (int n = 1; n <= 4; n++) {
+    for (int n = 1; n <= RESULT_SCREENS; n++) {
         SCOPED_TRACE(n);
         const DecodedPng small = decode(dir / ("one-" + std::to_string(n) + ".png"));
         const DecodedPng large = decode(dir / ("slide-" + std::to_string(n) + ".png"));
@@ -118,7 +119,7 @@ TEST(ReportScreensTest, PlantedLinkAndFifoAreReplacedNeverWrittenThrough) {
     ::close(reader);
     ASSERT_TRUE(written) << error;
     EXPECT_EQ(contents(victim), "precious");
-    for (int n = 1; n <= 4; n++) {
+    for (int n = 1; n <= RESULT_SCREENS; n++) {
         const fs::path path = dir / ("screen-" + std::to_string(n) + ".png");
         EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(path))) << path;
         EXPECT_EQ(decode(path).width, 640U) << path;
@@ -132,7 +133,7 @@ TEST(ReportScreensTest, AFailureLeavesTheOldSetWholeAndNoTemporary) {
     analyse(LOAD_OPEN);
     ASSERT_TRUE(write_report_screens(dir.string(), "screen", 1, false, &error)) << error;
     std::string old[5];
-    for (int n = 1; n <= 4; n++) {
+    for (int n = 1; n <= RESULT_SCREENS; n++) {
         old[n] = contents(dir / ("screen-" + std::to_string(n) + ".png"));
     }
     // Screen 3 cannot be replaced: a folder holds its name.
