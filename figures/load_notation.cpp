@@ -13,7 +13,7 @@ namespace vantorel {
 
 const char* const LOAD_ALLOWED =
     "open, short, or R+jX with R from 0 to 32767 and X from -32767 to 32767 ohms "
-    "(e.g. 100+j50, 30.5-j40, 100-50j, j50, 1e3, or 111.8@26.57 for |Z| at degrees)";
+    "(100+j50, 30.5-j40, 100-50j, j50, 1e3), or |Z|@degrees (111.8@26.57)";
 
 namespace {
 
@@ -91,7 +91,7 @@ std::string named_character(std::string_view utf8, bool valid, char32_t c) {
     if (!valid) {
         char byte[8];
         std::snprintf(byte, sizeof byte, "0x%02X", static_cast<unsigned char>(utf8[0]));
-        return std::string("a byte that is not UTF-8 text (") + byte + ")";
+        return std::string("a byte that is not UTF-8 (") + byte + ")";
     }
     char code[16];
     std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(c));

@@ -52,11 +52,17 @@ bool shows_as_itself(char32_t c) {
 std::string shown_text(std::string_view text, std::size_t limit) {
     std::string out;
     std::size_t pos = 0;
-    for (std::size_t count = 0; pos < text.size() && count < limit; ++count) {
+    for (std::size_t columns = 0; pos < text.size();) {
         const std::size_t start = pos;
         char32_t c = 0;
         const bool ok = next_character(text, &pos, &c);
-        if (ok && c != '\\' && shows_as_itself(c)) {
+        const bool itself = ok && c != '\\' && shows_as_itself(c);
+        columns += itself ? 1 : 4 * (pos - start); // \xNN a byte
+        if (columns > limit) {
+            pos = start;
+            break;
+        }
+        if (itself) {
             out.append(text.substr(start, pos - start));
             continue;
         }

@@ -18,7 +18,8 @@ bool next_character(std::string_view text, std::size_t* pos, char32_t* character
 // not a direction or zero-width mark.
 bool shows_as_itself(char32_t character);
 
-// The text as above, cut after `limit` characters with "...".
+// The text as above, cut with "..." where it would pass `limit` columns (a
+// character as itself one, an escaped byte four).
 std::string shown_text(std::string_view text, std::size_t limit = 40);
 
 } // namespace vantorel

@@ -179,8 +179,8 @@ TEST(LoadNotation, ReadsLoadsAsDocumentsWriteThem) {
         {"50*10^3", "it holds \"*\" (U+002A)"},
         {"50\u200bj20", "it holds an invisible character (U+200B)"},
         {"50\x1b[2J", "it holds a control character (U+001B)"},
-        {"50\xff", "it holds a byte that is not UTF-8 text (0xFF)"},
-        {"50\xe2\x88", "it holds a byte that is not UTF-8 text (0xE2)"},
+        {"50\xff", "it holds a byte that is not UTF-8 (0xFF)"},
+        {"50\xe2\x88", "it holds a byte that is not UTF-8 (0xE2)"},
         {"100@120", "resistance out of range"},
         {"100@", "a load in polar form is |Z|@degrees"},
         {"-100@30", "a load in polar form is |Z|@degrees"},
@@ -206,6 +206,7 @@ TEST(ShownText, CharactersAsThemselvesWhatDoesNotShowAsBytes) {
     EXPECT_EQ(shown_text("\xc2\x85\xff\xc3"), "\\xc2\\x85\\xff\\xc3");
     EXPECT_EQ(shown_text("\xed\xa0\x80"), "\\xed\\xa0\\x80"); // a surrogate
     EXPECT_EQ(shown_text("\u03a9\u03a9\u03a9", 2), "\u03a9\u03a9...");
+    EXPECT_EQ(shown_text("\xff\xff\xff", 8), "\\xff\\xff..."); // four columns a byte
 }
 
 TEST(NumberText, TwelveDigitsAtMostNoNanAndTheFormatsOwnInfinite) {
