@@ -408,11 +408,14 @@ check_exercise(const ExerciseSolution& solution,
             verdicts.push_back(v);
             continue;
         }
-        // What was read, in the notation: pasted forms (U+2212, Ω, ∠) come back plain.
+        // What was read, in the notation, to six digits: pasted forms (U+2212,
+        // Ω, ∠) come back plain.
         if (s.type == StepType::COMPLEX) {
             const Complex value = read[i].value;
-            v.read = number_text(value.real()) + (value.imag() < 0 ? "-j" : "+j") +
-                     number_text(std::fabs(value.imag()));
+            char text[64];
+            std::snprintf(text, sizeof text, "%.6g%sj%.6g", value.real() + 0.0,
+                          value.imag() < 0 ? "-" : "+", std::fabs(value.imag()));
+            v.read = text;
         }
         const Complex answer = answer_of(s, chosen);
         const Complex entry = read[i].value;

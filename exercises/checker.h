@@ -16,7 +16,8 @@ struct StepVerdict {
     bool answered = false;
     bool right = false;
     std::string message; // "Right.", or what is wrong and the slip when one is known
-    std::string read;    // a complex step's entry as it was read, in the notation ("0.6-j0.8")
+    std::string
+        read; // a complex step's entry as it was read, in the notation, six digits ("0.6-j0.8")
 };
 
 // A usual slip of one step: the value it gives, how near an entry must come
