@@ -9,6 +9,10 @@
 //   node bench/idle/idle.mjs --site DIR --program BINARY [--seconds 10]
 //        [--windows 3] [--only page|window|extras] [--reference "dosbox"]
 //
+// --only switch-on measures the page's "Switch on" view playing, paused,
+// hidden and scrolled out of view (a line that never settles, so it plays
+// throughout), beside the same references and the page with the view shut.
+//
 // --only extras measures instead the page's first load up to the title
 // frame (gzip-compressed, against its 60 KB limit) and what the line in
 // motion costs playing, paused, hidden and scrolled out of view, beside a
@@ -833,6 +837,90 @@ async function runExtras(site) {
   }
 }
 
+// "Switch on" on the page: the line in motion paused (reduced motion), the
+// view playing an ideal source into an open line, which rings for 200 T.
+async function measureSwitchOn(url) {
+  const browser = await launchBrowser();
+  const states = {};
+  try {
+    const page = await browser.newPage({ viewport: VIEWPORT, reducedMotion: "reduce" });
+    await page.addInitScript(installCounters);
+    await page.addInitScript(installHidden);
+    await page.goto(`${url}?z0=50&load=open`);
+    await page.waitForFunction(() => window.vantorel?.features.line?.animation.state().frame >= 0, null, { timeout: 20000 });
+    await sleep(1000);
+    states.shut = await pageWindows(page);
+    await page.click("#switch-on-open");
+    await page.waitForFunction(() => (window.vantorel.features.transient?.switchOn.state().run ?? null) !== null, null, { timeout: 20000 });
+    await page.fill("#switch-rg", "0");
+    await page.dispatchEvent("#switch-rg", "change");
+    await page.waitForFunction(() => window.vantorel.features.transient.switchOn.state().until === 200, null, { timeout: 20000 });
+    const state = () => page.evaluate(() => {
+      const s = window.vantorel.features.transient.switchOn.state();
+      return { moving: s.playing && s.waiting, inView: true, t: s.t };
+    });
+    await page.evaluate(() => document.getElementById("switch-line").scrollIntoView({ block: "center" }));
+    await page.click("#switch-play");
+    await sleep(1000);
+    states.playing = { ...(await pageWindows(page)), state: await state() };
+    await page.click("#switch-play");
+    await sleep(1000);
+    states.paused = { ...(await pageWindows(page)), state: await state() };
+    await page.click("#switch-start");
+    await page.click("#switch-play");
+    await page.evaluate(() => window.__setHidden(true));
+    await sleep(1000);
+    states.hidden = { ...(await pageWindows(page)), state: await state() };
+    await page.evaluate(() => window.__setHidden(false));
+    await page.evaluate(() => window.scrollTo(0, 0));
+    await sleep(1000);
+    states.away = { ...(await pageWindows(page)), state: await state() };
+  } finally {
+    await browser.close();
+  }
+  return states;
+}
+
+async function runSwitchOn(site) {
+  const server = await startServer(site);
+  const references = await startServer(path.join(HERE, "pages"));
+  try {
+    const refs = {};
+    for (const name of ["line-frame", "empty"]) refs[name] = await measureReference(`${references.url}${name}.html`);
+    const states = await measureSwitchOn(server.url);
+    const medianOf = (r) => minMedian(r.results.map((x) => x.page)).median;
+    const lineFrame = medianOf(refs["line-frame"]);
+    const empty = medianOf(refs.empty);
+    const rows = [
+      ["reference: a figure's canvas drawn every animation frame", refs["line-frame"], ""],
+      ["reference: an empty page", refs.empty, ""],
+      ["the page, the view shut", states.shut, ""],
+      ["switch on playing, in view", states.playing, "x"],
+      ["switch on paused", states.paused, "above empty (target <= 0.5)"],
+      ["switch on playing, page hidden", states.hidden, "above empty (target <= 0.5)"],
+      ["switch on playing, scrolled out of view", states.away, "above empty (target <= 0.5)"],
+    ].map(([label, r, target]) => {
+      const value = medianOf(r);
+      const against =
+        target === "" ? ""
+        : target === "x" ? `${fmt(value / lineFrame, 2)} x the canvas reference (target <= 1)`
+        : `${fmt(value - empty, 2)} ${target}`;
+      const shown = r.state ? `${r.state.moving ? "moving" : "still"}, t ${fmt(r.state.t, 2)} T` : "";
+      return [label, pair(r.results.map((x) => x.page)), against, pair(r.results.map((x) => x.wakes), 0), shown];
+    });
+    console.log(`Switch on at ${VIEWPORT.width} x ${VIEWPORT.height}, the line in motion paused: renderer + GPU,`);
+    console.log(`% of one core, min / median of ${WINDOWS} x ${SECONDS} s; wake-ups are timer and frame callbacks a second`);
+    table(["state", "renderer + GPU", "against", "wakes/s", "view"], rows);
+  } finally {
+    await server.close();
+    await references.close();
+  }
+}
+
+if (options.only === "switch-on") {
+  if (!options.site) throw new Error("--site DIR is needed for the page");
+  await runSwitchOn(path.resolve(options.site));
+}
 if (options.only === "extras") {
   if (!options.site) throw new Error("--site DIR is needed for the page");
   await runExtras(path.resolve(options.site));

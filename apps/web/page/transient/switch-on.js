@@ -71,7 +71,8 @@ const lattice = element("svg:svg", { id: "switch-lattice", role: "img" });
 latticeBox.append(lattice);
 const lineCanvas = element("canvas", { id: "switch-line", role: "img" });
 const lineContext = lineCanvas.getContext("2d", { alpha: false });
-const timePlot = element("svg:svg", { id: "switch-vt", role: "img", viewBox: "0 0 640 160" });
+const timePlot = element("canvas", { id: "switch-vt", role: "img" });
+const timeContext = timePlot.getContext("2d", { alpha: false });
 const phasorPlot = element("svg:svg", { id: "switch-phasors", role: "img", viewBox: "0 0 640 90" });
 
 function build() {
@@ -106,7 +107,6 @@ let timer = 0;
 let last = 0;
 let shownAt = -1; // the frame index drawn
 let frameMarks = null;
-let plotted = []; // [t, v] drawn on V(t)
 let requested = 0; // animation frames asked for, for tests
 
 function number(input, low, high) {
@@ -235,31 +235,69 @@ function point() {
   return Number(pointSelect.value);
 }
 
-// V(t) at the point: the report's samples up to the time shown.
+// V(t) at the point: the report's samples up to the time shown, drawn on
+// from the last sample drawn (the whole plot again only for a new point, a
+// new run or a step back).
+const PLOT = { width: 640, height: 160 };
+let drawnUpTo = -1; // the last sample drawn, -1 for an empty plot
+let drawnPoint = -1;
+
+function plotX(time) {
+  return 60 + (570 * time) / run.until;
+}
+
+function plotY(v) {
+  return 80 - (70 * v) / Math.max(run.reach, 1e-9);
+}
+
+function startTimePlot() {
+  const ratio = window.devicePixelRatio || 1;
+  const cssWidth = timePlot.clientWidth || PLOT.width;
+  const width = Math.round(cssWidth * ratio);
+  const height = Math.round((cssWidth * PLOT.height * ratio) / PLOT.width);
+  timePlot.width = width;
+  timePlot.height = height;
+  const c = timeContext;
+  c.setTransform(1, 0, 0, 1, 0, 0);
+  c.fillStyle = "#000000";
+  c.fillRect(0, 0, width, height);
+  const scale = width / PLOT.width;
+  c.setTransform(scale, 0, 0, scale, 0, 0);
+  c.font = "12px sans-serif";
+  c.strokeStyle = "#aaaaaa";
+  c.lineWidth = 1;
+  c.beginPath();
+  c.moveTo(60, 80);
+  c.lineTo(630, 80);
+  c.stroke();
+  c.fillStyle = "#aaaaaa";
+  c.textAlign = "right";
+  c.fillText("0", 52, 84);
+  c.fillText(`${Math.max(run.reach, 1e-9).toPrecision(3)} V`, 52, 14);
+  c.fillText(`${run.until} T`, 630, 154);
+  c.textAlign = "left";
+  c.fillStyle = "#ffffff";
+  c.fillText(`V(t) at point ${point()}`, 60, 154);
+  drawnUpTo = -1;
+  drawnPoint = point();
+}
+
 function drawTimePlot() {
   const k = point();
-  const reach = Math.max(run.reach, 1e-9);
-  const x = (time) => 60 + (570 * time) / run.until;
-  const y = (v) => 80 - (70 * v) / reach;
   const upTo = Math.min(run.samples.length - 1, Math.round(t / STEP_T));
-  plotted = [];
-  for (let s = 0; s <= upTo; s++) plotted.push([s * STEP_T, run.samples[s][k]]);
-  timePlot.replaceChildren(
-    element("svg:rect", { width: 640, height: 160, fill: "#000000" }),
-    element("svg:line", { x1: 60, y1: 80, x2: 630, y2: 80, stroke: "#aaaaaa", "stroke-width": 1 }),
-    element("svg:text", { x: 52, y: 84, "text-anchor": "end", fill: "#aaaaaa", "font-size": 12 }, "0"),
-    element("svg:text", { x: 52, y: 14, "text-anchor": "end", fill: "#aaaaaa", "font-size": 12 }, `${reach.toPrecision(3)} V`),
-    element("svg:text", { x: 630, y: 154, "text-anchor": "end", fill: "#aaaaaa", "font-size": 12 }, `${run.until} T`),
-    element("svg:text", { x: 60, y: 154, fill: "#ffffff", "font-size": 12 }, `V(t) at point ${k}`),
-    element("svg:polyline", {
-      id: "switch-vt-trace",
-      fill: "none",
-      stroke: "#ffff55",
-      "stroke-width": 2,
-      points: plotted.map(([time, v]) => `${x(time).toFixed(2)},${y(v).toFixed(2)}`).join(" "),
-    })
-  );
-  const now = plotted[plotted.length - 1][1];
+  if (k !== drawnPoint || upTo < drawnUpTo || drawnUpTo < 0) startTimePlot();
+  const c = timeContext;
+  c.strokeStyle = "#ffff55";
+  c.lineWidth = 2;
+  c.lineJoin = "round";
+  c.beginPath();
+  const from = Math.max(0, drawnUpTo);
+  c.moveTo(plotX(from * STEP_T), plotY(run.samples[from][k]));
+  for (let s = from + 1; s <= upTo; s++) c.lineTo(plotX(s * STEP_T), plotY(run.samples[s][k]));
+  if (upTo === 0) c.lineTo(plotX(0) + 0.5, plotY(run.samples[0][k]));
+  c.stroke();
+  drawnUpTo = upTo;
+  const now = run.samples[upTo][k];
   timePlot.setAttribute("aria-label", `The voltage at point ${k} from t = 0 to ${t.toFixed(2)} T; now ${now.toPrecision(4)} V.`);
 }
 
@@ -292,12 +330,17 @@ function drawPhasors() {
   );
 }
 
+function growLattice() {
+  lattice.querySelector("#switch-lattice-reach")?.setAttribute("height", run.lattice.top + t * run.lattice.step + 1);
+}
+
 function drawAt() {
   const frame = Math.round(t / STEP_T);
   if (frame === shownAt) return;
   shownAt = frame;
-  lattice.getElementById?.("switch-lattice-reach")?.setAttribute("height", run.lattice.top + t * run.lattice.step + 1);
-  lattice.querySelector("#switch-lattice-reach")?.setAttribute("height", run.lattice.top + t * run.lattice.step + 1);
+  // The diagram grows every fourth frame while it plays (a fifth of a line
+  // delay): each growth repaints its part of the page.
+  if (!playing || frame % 4 === 0) growLattice();
   drawLine();
   drawTimePlot();
   drawPhasors();
@@ -329,6 +372,7 @@ function tick(frameTime) {
   if (t >= run.until - 1e-9) {
     t = run.until;
     setPlaying(false);
+    growLattice();
     say();
     return;
   }
@@ -389,6 +433,7 @@ async function make() {
   current = made;
   t = 0;
   shownAt = -1;
+  drawnUpTo = -1;
   drawLattice();
   drawAt();
   say();
@@ -464,7 +509,10 @@ function open() {
         shownAt = -1;
       }
       setPlaying(!playing);
-      if (!playing) say();
+      if (!playing && run) {
+        growLattice();
+        say();
+      }
       page.refocus(event);
     });
     echoButton.addEventListener("click", (event) => {
@@ -527,7 +575,7 @@ export const switchOn = {
       waiting: request !== 0 || timer !== 0,
       point: point(),
       until: run?.until ?? null,
-      plotted: plotted.slice(),
+      plotted: run ? run.samples.slice(0, drawnUpTo + 1).map((v, s) => [s * STEP_T, v[drawnPoint]]) : [],
       labels: [...lattice.querySelectorAll("[id^=lattice-label-]")].map((n) => [n.id, n.textContent]),
       run,
     };
