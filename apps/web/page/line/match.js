@@ -100,6 +100,10 @@ function showSteps(told) {
   for (const step of told.step_list) {
     const item = document.createElement("li");
     item.textContent = step;
+    item.value = list.children.length + 1; // numbered as the report numbers it, whatever is hidden
+    // A solution's own step; the projector view shows only the chosen one's.
+    const own = /^Solution (\d):/.exec(step);
+    if (own && own[1] !== String(solution())) item.classList.add("match-other-solution");
     list.appendChild(item);
   }
   nodes.push(list);
