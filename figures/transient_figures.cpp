@@ -260,6 +260,26 @@ FigureMarks transient_frame_marks(const TransientLine& line, double t, double re
         }
         out.push_back(std::move(upper));
         out.push_back(std::move(lower));
+        // The echoes summed after the round trips completed by t.
+        const int trips = static_cast<int>(std::floor(t / 2.0 + 1e-9));
+        if (trips > 0) {
+            FigureMark now_upper;
+            now_upper.kind = FigureMark::Kind::POLYLINE;
+            now_upper.colour = LIGHT_MAGENTA;
+            now_upper.width = 1;
+            now_upper.id = "frame-envelope-now";
+            FigureMark now_lower = now_upper;
+            now_lower.id.clear();
+            for (int s = 0; s <= FRAME_SAMPLES; ++s) {
+                const double z = static_cast<double>(s) / FRAME_SAMPLES;
+                const double size = std::abs(transient_phasor_at(line, z, trips));
+                const double x = line_animation_x(8.0 * z);
+                now_upper.points.insert(now_upper.points.end(), {x, y_of(size)});
+                now_lower.points.insert(now_lower.points.end(), {x, y_of(-size)});
+            }
+            out.push_back(std::move(now_upper));
+            out.push_back(std::move(now_lower));
+        }
     } else if (line.settles && line.setup.source == TransientSource::STEP) {
         add_line(&out, line_animation_x(0), y_of(line.final_voltage), line_animation_x(8),
                  y_of(line.final_voltage), DARK_GREY, 2, 6, "frame-final");

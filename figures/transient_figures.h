@@ -12,7 +12,9 @@
 //
 // The line's frame: V(z) along the line at one instant, on the nine points
 // of the line in motion, with a sine's steady-state envelope faint behind it
-// and a step's final value.
+// (<polyline id="frame-envelope">), the envelope of the echoes summed so far
+// (the phasors after the round trips completed, <polyline
+// id="frame-envelope-now">) settling onto it, and a step's final value.
 #pragma once
 
 #include "figures/line_animation.h"

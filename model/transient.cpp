@@ -237,7 +237,10 @@ TransientPoint transient_at(const TransientLine& line, double z, double t) {
 }
 
 std::complex<double> transient_phasor(const TransientLine& line, int position, int round_trips) {
-    const double z = position / 8.0;
+    return transient_phasor_at(line, position / 8.0, round_trips);
+}
+
+std::complex<double> transient_phasor_at(const TransientLine& line, double z, int round_trips) {
     const std::complex<double> trip = line.gamma_source * line.gamma_sine;
     const std::complex<double> pair = line.launch * (std::polar(1.0, -TWO_PI * z) +
                                                      line.gamma_sine * std::polar(1.0, TWO_PI * z));

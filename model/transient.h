@@ -109,6 +109,9 @@ TransientPoint transient_at(const TransientLine& line, double z, double t);
 // series in gamma_source gamma_sine.
 std::complex<double> transient_phasor(const TransientLine& line, int position, int round_trips);
 
+// The same anywhere on the line, z from 0 to 1.
+std::complex<double> transient_phasor_at(const TransientLine& line, double z, int round_trips);
+
 // The limit of the series, when the line settles (else 0).
 std::complex<double> transient_steady_phasor(const TransientLine& line, int position);
 // The same anywhere on the line, z from 0 to 1.
