@@ -111,6 +111,18 @@ describe("the projector view", () => {
           assert.ok(boxes.line.left >= boxes.canvas.right, "the line right of the canvas");
           if (tab === "chart" && width === 1920) assert.ok(boxes.section.height >= 0.4 * height, `the chart ${boxes.section.height} px high`);
         }
+        // The Match tab: the solutions' table in the room, and the steps
+        // of the solution chosen only (they scroll in their tab where the
+        // room is short).
+        await page.click("#panel-tab-match");
+        await settled(page);
+        const matchShown = await page.evaluate(() => {
+          const table = document.getElementById("match-table").getBoundingClientRect();
+          const steps = [...document.querySelectorAll("#match-step-list li")].filter((li) => li.checkVisibility()).map((li) => li.textContent.slice(0, 11));
+          return { inside: table.top >= 0 && table.bottom <= innerHeight && table.right <= innerWidth, steps };
+        });
+        assert.ok(matchShown.inside, "the match's table in the room");
+        assert.ok(matchShown.steps.includes("Solution 1:") && !matchShown.steps.includes("Solution 2:"), matchShown.steps.join());
         // The slider's ends under the line's ends.
         const ends = await page.evaluate(() => {
           const figure = window.vantorel.features.line.animation.marks();
