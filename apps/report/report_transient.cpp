@@ -147,9 +147,9 @@ std::string format_transient_text(const ReportOptions& options) {
     if (line.reactive) {
         out += " (from the load, the wave's front: the rest follows the load's charge)";
     }
-    out += "\nwave      t  toward      voltage       current\n";
+    out += "\nwave      t  toward         voltage              current\n";
     for (const TransientWave& w : transient_bounces(line, until)) {
-        append_format(out, "%4d %6s  %-9s %12s %13s A\n", w.index, number_text(w.start).c_str(),
+        append_format(out, "%4d %6s  %-9s %12s %18s A\n", w.index, number_text(w.start).c_str(),
                       w.toward_load ? "load" : "generator", transient_wave_label(w.voltage).c_str(),
                       num(w.current).c_str());
     }
