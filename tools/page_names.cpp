@@ -85,7 +85,8 @@ std::string page_names_module() {
 
     out += "export const EXERCISE_KIND = Object.freeze({";
     for (const ExerciseKindName& k : EXERCISE_KIND_NAMES) {
-        out += (&k == EXERCISE_KIND_NAMES ? " " : ", ") + key_of(k.name) + ": " + json_quoted(k.name);
+        out +=
+            (&k == EXERCISE_KIND_NAMES ? " " : ", ") + key_of(k.name) + ": " + json_quoted(k.name);
     }
     out += " });\n";
     out += "export const EXERCISE_KINDS = Object.freeze([\n";
