@@ -12,7 +12,7 @@ import os from "node:os";
 import path from "node:path";
 import AxeBuilder from "@axe-core/playwright";
 
-import { STAGE, openPage, report, settle, waitForStage, withBrowser } from "./support.mjs";
+import { PHONE, STAGE, openPage, report, settle, waitForStage, withBrowser } from "./support.mjs";
 
 const env = withBrowser();
 
@@ -217,6 +217,22 @@ describe("switch on", () => {
     assert.match(slips.gamma_load.message, /other end/);
     assert.equal(slips.gamma_load.invalid, "true");
     assert.match(slips.i_at.message, /current.s sign/);
+    assert.deepEqual(errors, []);
+  });
+
+  test("on a phone the figures keep their text and scroll sideways in their box", async () => {
+    const { page, errors } = await openAt("z0=50&load=25&switch=step&rg=100", PHONE);
+    await waitForRun(page);
+    const sizes = await page.evaluate(() => ({
+      page: document.documentElement.scrollWidth,
+      room: window.innerWidth,
+      lattice: document.getElementById("switch-lattice").getBoundingClientRect().width,
+      box: document.getElementById("switch-figures").clientWidth,
+    }));
+    assert.ok(sizes.page <= sizes.room, `the page is ${sizes.page} px wide in ${sizes.room}`);
+    assert.ok(sizes.lattice >= 640 && sizes.box < 640, JSON.stringify(sizes));
+    const axe = await new AxeBuilder({ page }).include("#switch-on").analyze();
+    assert.deepEqual(axe.violations.filter((v) => v.impact === "serious" || v.impact === "critical").map((v) => v.id), []);
     assert.deepEqual(errors, []);
   });
 });

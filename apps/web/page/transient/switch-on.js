@@ -73,7 +73,7 @@ const lineCanvas = element("canvas", { id: "switch-line", role: "img" });
 const lineContext = lineCanvas.getContext("2d", { alpha: false });
 const timePlot = element("canvas", { id: "switch-vt", role: "img" });
 const timeContext = timePlot.getContext("2d", { alpha: false });
-const phasorPlot = element("svg:svg", { id: "switch-phasors", role: "img", viewBox: "0 0 640 90" });
+const phasorPlot = element("svg:svg", { id: "switch-phasors", role: "img", viewBox: "0 0 640 90", "aria-label": "The nine voltage phasors" });
 
 function build() {
   const controls = element("div", { id: "switch-on-controls", role: "group", "aria-label": "The line switched on" });
@@ -88,7 +88,8 @@ function build() {
   );
   const time = element("div", { id: "switch-on-time", role: "group", "aria-label": "Time" });
   time.append(playButton, echoButton, startButton);
-  const figures = element("div", { id: "switch-figures" });
+  // A Tab stop, so that on a narrow screen it scrolls sideways from the keyboard too.
+  const figures = element("div", { id: "switch-figures", role: "region", tabindex: "0", "aria-label": "The line switched on: its bounce diagram, the line now, V(t) and the phasors" });
   const right = element("div", { id: "switch-right" });
   right.append(lineCanvas, timePlot, phasorPlot);
   figures.append(latticeBox, right);
@@ -305,10 +306,10 @@ function drawTimePlot() {
 function drawPhasors() {
   if (!run.phasors) {
     phasorPlot.replaceChildren();
-    phasorPlot.hidden = true;
+    phasorPlot.setAttribute("hidden", ""); // an SVG element has no hidden property
     return;
   }
-  phasorPlot.hidden = false;
+  phasorPlot.removeAttribute("hidden");
   const trips = Math.min(run.phasors.length, Math.floor(t / 2 + 1e-9));
   const now = trips === 0 ? null : run.phasors[trips - 1];
   let reach = 1e-9;
