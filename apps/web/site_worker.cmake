@@ -3,9 +3,9 @@
 # of its @SITE_VERSION@ and @SITE_FILES@, to FOLDER/sw.js.
 #   cmake -DSOURCE=apps/web/page/sw.js -DFOLDER=build-web/site -P site_worker.cmake
 file(GLOB files RELATIVE ${FOLDER} ${FOLDER}/*)
-# The module's copy inside a script serves only a page opened from disk,
+# The modules' copies inside a script serve only a page opened from disk,
 # which has no service worker.
-list(REMOVE_ITEM files sw.js vantorel-embedded.js)
+list(REMOVE_ITEM files sw.js vantorel-embedded.js figures-embedded.js)
 list(SORT files)
 file(SHA256 ${SOURCE} digests)
 set(names "")

@@ -20,12 +20,11 @@
 //
 // An exercise link (?exercise=KIND&z0=..&load=.., exercise/) opens the
 // program on the problem's line the same way; a slotted-line problem's line
-// is the load its measurement gives (vswr=, vmin=, found by measured-line.js),
+// is the load its measurement gives (vswr=, vmin=, found by the figures module),
 // the nearest the questions take. With answers=hidden the program starts at
 // its title instead, and "Copy link" gives the exercise's own link, hidden
 // answers and all.
 
-import { loadScript } from "./house.js";
 import { page } from "./page.js";
 import { panel } from "./panel.js";
 import { EXERCISE_KIND, LOAD_KIND, RESULT_SCREENS } from "vantorel-names";
@@ -105,8 +104,7 @@ function parse(search) {
 // A slotted-line problem's load, from its measurement.
 async function measuredLoad(link, problems) {
   try {
-    await loadScript("measured-line.js");
-    const module = await window.vantorelMeasured();
+    const module = await page.figures();
     const { vswr, vmin } = link.measured;
     const found = JSON.parse(module.ccall("measured_line", "string", ["number", "number", "number"], [link.z0 ?? DEFAULT_OHMS, vswr, vmin]));
     if (!found.ok) problems.push(`its measurement gives no load (${found.error})`);

@@ -2,7 +2,8 @@
 // program's end. The program (vantorel.js) calls the vantorel* functions of
 // Module below; the page never calls into it while it runs, only wakes it
 // from a sleep. The page's other parts import page, defined here.
-import { load, loadScript } from "./house.js";
+import { figures } from "./figures.js";
+import { load } from "./house.js";
 import { LOAD_KIND, LOAD_KIND_NUMBER, NARRATE, STAGE } from "vantorel-names";
 
 const WIDTH = 640;
@@ -392,10 +393,10 @@ export const page = {
     startListeners.push(fn);
   },
   // The page's figures module, loaded when first asked for: a promise of
-  // its instance (apps/web/page_figures.cpp).
+  // its instance (figures.js).
   figures,
   // A link's line: the link's z0 and exact load ({ kind, r, x } as
-  // figures.js reads it) and the load the questions take for it ({ kind,
+  // line_exact_json reads it) and the load the questions take for it ({ kind,
   // r, x }). From the first result screen of a pass on that line to the
   // questions of the next, the exact figures are the link's load's.
   setLinkLine(z0, exact, taken) {
@@ -426,20 +427,15 @@ export const page = {
 
 // The program hands over its own tables at a result screen. The load as the
 // notation writes it, the exact figures and, at the first result screen of
-// a pass, the Smith chart come from the page's figures module (figures.js),
-// loaded then: for the link's own load while a link's line holds (the
+// a pass, the Smith chart come from the page's figures module (figures.js
+// here), loaded then: for the link's own load while a link's line holds (the
 // program shows the nearest load its questions take), for the program's
 // line otherwise. Narrations reach the page's parts in order, each once it
 // is complete.
-let figuresModule = null;
 let linkLine = null; // { z0, exact: { kind, r, x }, taken: { kind, r, x }, shown, holds }
 let chartPending = false;
 let told = Promise.resolve();
 
-function figures() {
-  if (figuresModule === null) figuresModule = loadScript("figures.js").then(() => window.vantorelFigures());
-  return figuresModule;
-}
 
 // Whether the program's line is the link's z0 and the load taken for it.
 function showsLinkLine(analysis) {

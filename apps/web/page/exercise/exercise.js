@@ -3,9 +3,10 @@
 // a bounce) shows the problem above the program, a field for
 // each step, "Check", which marks each field and names the usual slips, and
 // "Show answer" (none with answers=hidden). The problem, its answer and the
-// checking come from exercise-module.js, the code vantorel-report's
-// worksheets use; nothing is worked out here. The core loads it only for a
-// link with exercise=.
+// checking come from the page's figures module (from
+// apps/web/exercise_module.cpp), the code vantorel-report's worksheets use;
+// nothing is worked out here. The core loads it only for a link with
+// exercise=.
 //
 // With answers=hidden nothing on the page states an answer before its step
 // is checked right: no "Show answer", and while any step is not yet right
@@ -14,7 +15,7 @@
 // through the program (page.withhold). The first field has the focus; the
 // key pad types into a field that has it (core/keypad.js), and a step whose
 // answer may be negative takes a text keyboard, which has a minus sign.
-import { loadScript, names, page } from "../core/index.js";
+import { figures, names, page } from "../core/index.js";
 
 const params = new URLSearchParams(window.location.search);
 const kind = params.get("exercise");
@@ -27,7 +28,7 @@ const STRINGS = givens.map(() => "string");
 const hideAnswers = params.get("answers") === "hidden";
 
 function loadModule() {
-  return loadScript("exercise-module.js").then(() => window.vantorelExercise());
+  return figures();
 }
 
 function element(tag, attributes = {}, text = "") {

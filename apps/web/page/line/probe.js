@@ -1,9 +1,9 @@
 // The probe: one position on the line, in wavelengths from the load, shared
 // by the moving line (a marker across it and on its envelope), the panel's
 // Smith chart (#smith-probe, on the constant-VSWR circle) and a readout. The
-// figures and every point's place come from the model's own code in a small
-// module of its own (line-probe.js, from line_probe.cpp); this file only
-// formats and draws them.
+// figures and every point's place come from the model's own code in the
+// page's figures module (from line_probe.cpp); this file only formats and
+// draws them.
 //
 // #probe-slider is an ARIA slider whose value is the distance from the load,
 // laid out as the moving line is, the generator at the left and the load at
@@ -25,7 +25,7 @@
 //
 // probe: state() for tests, and the sounds scheduled.
 
-import { links, loadScript, page } from "../core/index.js";
+import { figures, links, page } from "../core/index.js";
 import { animation } from "./animation.js";
 import { match } from "./match.js";
 
@@ -63,7 +63,7 @@ let lineFigure = null; // the moving line's geometry, once drawn
 
 function loadModule() {
   if (module === null) {
-    module = loadScript("line-probe.js").then(() => window.vantorelLineProbe());
+    module = figures();
   }
   return module;
 }

@@ -1,14 +1,13 @@
 // The panel's "I measured..." form: Z0, the VSWR and the first voltage
 // minimum of a slotted line give the load, found by the model's own code in
-// a small module of its own (measured-line.js, from
-// apps/web/measured_line.cpp), never by the running program and never by
-// a second calculation here. The page then opens a link to that line
-// (?z0=..&load=..) with the load exact; the linked page says when the
-// program's screens show the nearest load its questions take instead.
-import { links, loadScript, names, page } from "../core/index.js";
+// the page's figures module (from apps/web/measured_line.cpp), never by the
+// running program and never by a second calculation here. The page then
+// opens a link to that line (?z0=..&load=..) with the load exact; the linked
+// page says when the program's screens show the nearest load its questions
+// take instead.
+import { figures, links, names, page } from "../core/index.js";
 
 const { LOAD_KIND } = names;
-
 
 const LIMIT = 32767;
 const form = document.getElementById("measured");
@@ -17,7 +16,7 @@ let module = null; // the promise of the loaded module
 
 function loadModule() {
   if (module === null) {
-    module = loadScript("measured-line.js").then(() => window.vantorelMeasured());
+    module = figures();
   }
   return module;
 }

@@ -55,9 +55,9 @@ describe("without a server or a network", () => {
       }
       return names;
     });
-    // The browser keeps the service worker's own script; the module's copy
-    // inside a script serves only a page opened from disk.
-    for (const file of readdirSync(SITE).filter((name) => name !== "sw.js" && name !== "vantorel-embedded.js")) {
+    // The browser keeps the service worker's own script; the modules'
+    // copies inside a script serve only a page opened from disk.
+    for (const file of readdirSync(SITE).filter((name) => name !== "sw.js" && !name.endsWith("-embedded.js"))) {
       assert.ok(kept.includes(file), `${file} is kept for offline use`);
     }
     await context.setOffline(true);

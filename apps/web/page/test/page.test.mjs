@@ -343,7 +343,7 @@ describe("the page", () => {
     }
     console.log(`first load, gzip-compressed: ${sizes.join(", ")}; total ${total} bytes`);
     assert.ok(fetched.includes("vantorel.wasm"), "the module is fetched as it is");
-    for (const later of ["vantorel-embedded.js", "figures.js", "measured-line.js", "line.js", "measured.js", "line-probe.js", "exercise.js", "exercise-module.js", "sw.js"]) {
+    for (const later of ["vantorel-embedded.js", "figures.js", "figures.wasm", "figures-embedded.js", "line.js", "measured.js", "exercise.js", "sw.js"]) {
       assert.ok(!fetched.includes(later), `${later} is not part of the first load`);
     }
     assert.ok(total <= FIRST_LOAD_BUDGET_BYTES, `${total} bytes is over the budget of ${FIRST_LOAD_BUDGET_BYTES}`);
