@@ -4,6 +4,12 @@
 // For the offline tests it can also stand for a network that accepts and
 // never answers (hang(true)), and serve a file changed (change(name, edit),
 // edit taking and returning the file's text), as a new version of the site.
+//
+// By default nothing may be kept (no-store), so that each test sees the
+// files as they are. { revalidate: true } serves as a web server does: each
+// file with its ETag, kept by the browser and asked for again with it, and
+// answered "304 Not Modified" while it is the same.
+import { createHash } from "node:crypto";
 import { createServer } from "node:http";
 import { readFile } from "node:fs/promises";
 import path from "node:path";
@@ -18,7 +24,7 @@ const TYPES = {
   ".webmanifest": "application/manifest+json",
 };
 
-export async function startServer(root) {
+export async function startServer(root, { revalidate = false } = {}) {
   const base = path.resolve(root);
   let hanging = false;
   const edits = new Map();
@@ -35,10 +41,18 @@ export async function startServer(root) {
       let body = await readFile(file);
       const edit = edits.get(path.relative(base, file));
       if (edit) body = Buffer.from(edit(body.toString("utf8")));
-      response.writeHead(200, {
+      const headers = {
         "Content-Type": TYPES[path.extname(file)] ?? "application/octet-stream",
-        "Cache-Control": "no-store",
-      });
+        "Cache-Control": revalidate ? "no-cache" : "no-store",
+      };
+      if (revalidate) {
+        headers.ETag = `"${createHash("sha256").update(body).digest("hex").slice(0, 16)}"`;
+        if (request.headers["if-none-match"] === headers.ETag) {
+          response.writeHead(304, headers).end();
+          return;
+        }
+      }
+      response.writeHead(200, headers);
       response.end(body);
     } catch {
       response.writeHead(404).end();
