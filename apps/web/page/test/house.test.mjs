@@ -110,11 +110,12 @@ describe("the page's house", () => {
     }
     assert.ok(frames.size >= 2, "the line in motion moves");
 
-    // The probe, dragged by a finger along its track to 0.3 of a wavelength.
+    // The probe, tapped on its track at 0.3 of its length: 0.7 of a
+    // wavelength from the load, which is at the right.
     await page.locator("#probe-slider").scrollIntoViewIfNeeded();
     const track = await page.locator("#probe-slider").boundingBox();
     await page.touchscreen.tap(track.x + track.width * 0.3, track.y + track.height / 2);
-    await page.waitForFunction(() => Math.abs(Number(document.getElementById("probe-slider").getAttribute("aria-valuenow")) - 0.3) < 0.02);
+    await page.waitForFunction(() => Math.abs(Number(document.getElementById("probe-slider").getAttribute("aria-valuenow")) - 0.7) < 0.02);
     assert.match(await page.textContent("#probe-readout"), /Distance from the load/);
 
     // The match, on the chart's panel and on the moving line.
