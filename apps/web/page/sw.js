@@ -18,9 +18,16 @@ const TAKE_OVER = "take-over";
 const CLAIM = "claim";
 
 self.addEventListener("install", (event) => {
-  // Past the browser's own cache, so the version kept is the server's.
-  const requests = ["./", ...SITE].map((file) => new Request(file, { cache: "no-cache" }));
-  event.waitUntil(caches.open(CACHE).then((cache) => cache.addAll(requests)));
+  // Past the browser's own cache, so the version kept is the server's. The
+  // site's address ("./") is its index.html: fetched once, kept as both.
+  const files = ["./", ...SITE.filter((file) => file !== "index.html")];
+  const requests = files.map((file) => new Request(file, { cache: "no-cache" }));
+  event.waitUntil(
+    caches.open(CACHE).then(async (cache) => {
+      await cache.addAll(requests);
+      await cache.put("index.html", await cache.match("./"));
+    })
+  );
 });
 
 self.addEventListener("activate", (event) => {

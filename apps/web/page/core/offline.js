@@ -65,7 +65,8 @@ function offline() {
     .catch(() => {});
   // Looks for a new version in the background; a network that never answers
   // leaves it pending, and nothing waits for it. That starts a second after
-  // the program's title is up, so that the first load is the page alone.
+  // the program's title is up, so that the first load is the page alone. A
+  // first visit's worker was fetched just now: nothing to look for.
   let registering = false;
   page.onNarrate((narration) => {
     if (registering || narration.kind !== page.NARRATE.STAGE) return;
@@ -76,7 +77,7 @@ function offline() {
     setTimeout(() => {
       workers
         .register("sw.js")
-        .then((registration) => registration.update())
+        .then((registration) => registration.active && registration.update())
         .catch((error) => {
           console.warn("Vantorel will not work offline:", error.message);
         });

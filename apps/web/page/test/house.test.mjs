@@ -64,7 +64,8 @@ describe("the page's house", () => {
       if (by === "page") asked.push({ file, phase });
       // A file kept and asked for again ("not modified") brings no body.
       const { responseBodySize } = await request.sizes();
-      if (response && !response.fromServiceWorker() && responseBodySize > 0) network.push({ file, by });
+      const revalidated = "if-none-match" in (await request.allHeaders()) && responseBodySize === 0;
+      if (response?.status() === 200 && !response.fromServiceWorker() && !revalidated) network.push({ file, by });
     });
     const page = await context.newPage();
     const problems = [];
@@ -156,7 +157,7 @@ describe("the page's house", () => {
     const result = [...firstAsked].filter(([, when]) => when === "result").map(([file]) => ({ file }));
     const total = sum(network);
     console.log(
-      `gzip bytes: the whole lesson ${total} (${network.length} fetches), to the title ${sum(title)} ` +
+      `gzip bytes: the whole lesson ${total} (${network.map(({ file, by }) => `${file} by the ${by}`).join(", ")}), to the title ${sum(title)} ` +
         `(${title.map(({ file }) => file).join(", ")}), the first result screen adds ${sum(result)} ` +
         `(${result.map(({ file }) => file).join(", ")})`
     );
