@@ -291,14 +291,21 @@ with tempfile.TemporaryDirectory() as tmp:
         pages = int(re.search(r"Pages:\s+(\d+)", info).group(1))
         lines = subprocess.run(["pdftotext", "-layout", pdf, "-"], capture_output=True, text=True,
                                check=False).stdout.split("\n")
-        return pages, [line.strip() for line in lines], json.loads(open(os.path.join(folder, "answers.json")).read())
+        page = Text()
+        with open(os.path.join(folder, "worksheet.html"), encoding="utf-8") as f:
+            page.feed(f.read())
+        hrefs = [h for h in page.links if "exercise=" in h]
+        return pages, [line.strip() for line in lines], hrefs
 
-    for seed in ("1", "2", "77"):
-        pages, lines, problems = printed(os.path.join(tmp, "print" + seed), "--seed", seed)
+    # Every kind's link whole on its line, a bounce's five more givens and
+    # answers=hidden included.
+    for seed, hidden in (("1", []), ("2", ["--hide-answers"]), ("77", []), ("3", ["--hide-answers"])):
+        pages, lines, hrefs = printed(os.path.join(tmp, "print" + seed), "--seed", seed, *hidden)
         check(pages <= 3, f"seed {seed}: 8 problems on {pages} A4 pages")
-        links = [line.split("Check your steps: ")[1] for line in lines if "Check your steps: " in line]
-        check(len(links) == 8 and all(h.startswith("https://vantorel.github.io/?exercise=" + p["kind"] + "~")
-                                      for h, p in zip(links, problems)), f"seed {seed}: printed links {links}")
+        links = [lines[n + 1] for n, line in enumerate(lines[:-1]) if line == "Check your steps at"]
+        short = r"https://vantorel\.github\.io/\?exercise=[^&~]+~[^&]*" + ("&answers=hidden" if hidden else "")
+        check(len(links) == 8 and links == hrefs and all(re.fullmatch(short, h) for h in links),
+              f"seed {seed}: printed links {links}, the sheet's {hrefs}")
     wide, _, _ = printed(os.path.join(tmp, "space"), "--space", "9")
     check(wide > 3, f"--space 9: {wide} pages")
     sheet(os.path.join(tmp, "chart"), "--problems", "8", "--chart", "--space", "0")

@@ -57,8 +57,8 @@ constexpr const char* STYLE = R"(<style>
   .work { display: flex; gap: 4mm; }
   .space { flex: 1; border: 1px dashed #777; border-radius: 2mm; }
   .chart { width: 75mm; height: 75mm; flex: none; }
-  .check { margin: 1mm 0 0; font-size: 9.5pt; white-space: nowrap; }
-  .check a { color: #00e; font: 8.5pt "DejaVu Sans Mono", monospace; }
+  .check { margin: 1mm 0 0; font-size: 9.5pt; }
+  .check a { display: block; color: #00e; font-family: "DejaVu Sans Mono", monospace; white-space: nowrap; }
   table { border-collapse: collapse; margin: 2mm 0; }
   th, td { border: 1px solid #777; padding: 1mm 3mm; text-align: left; vertical-align: top; }
   .worked { margin: 2mm 0 0 5mm; padding: 0; }
@@ -68,6 +68,24 @@ constexpr const char* STYLE = R"(<style>
     .check a { color: #000; }
   }
 </style>)";
+
+// The links' type size: each link whole on a printed line of its own, as
+// large as the longest allows, from 8.5 pt down to 6 pt; a link longer
+// than that (a long --page) may break rather than run off the paper.
+std::string link_size_style(const std::vector<std::string>& links) {
+    constexpr double LINE_PT = 163.0 * 72.0 / 25.4; // the problems' column, in points
+    constexpr double MONO_ADVANCE = 0.602;          // a monospace character's width, in em
+    std::size_t longest = 1;
+    for (const std::string& link : links) {
+        longest = std::max(longest, link.size()); // ASCII: a byte a character
+    }
+    const double size = LINE_PT / (MONO_ADVANCE * static_cast<double>(longest));
+    char style[160];
+    std::snprintf(style, sizeof style, "<style>.check a { font-size: %.2fpt;%s }</style>\n",
+                  std::clamp(size, 6.0, 8.5),
+                  size < 6.0 ? " white-space: normal; overflow-wrap: anywhere;" : "");
+    return style;
+}
 
 std::string givens_html(const ExerciseGivens& g) {
     std::string out = "<ul class=\"givens\"><li>Z0 = " + number_text(g.z0) + " ohms</li>";
@@ -107,10 +125,10 @@ std::string answer_text(const ExerciseStep& s, std::complex<double> v) {
     return six_digits(v.real());
 }
 
-std::string page_head(const std::string& title) {
+std::string page_head(const std::string& title, const std::string& more_style = "") {
     return "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
            "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n<title>" +
-           escaped(title) + "</title>\n" + STYLE + "\n</head>\n<body>\n";
+           escaped(title) + "</title>\n" + STYLE + "\n" + more_style + "</head>\n<body>\n";
 }
 
 struct Problem {
@@ -129,28 +147,31 @@ std::vector<Problem> problems_of(const WorksheetRequest& request) {
 // The link to the page's exercise mode for one problem, short enough for
 // one printed line: exercise= holds the problem itself, its givens joined by
 // "~" in the order the page's exercise module takes them (kind, z0, load,
-// distance, vswr, vmin), the empty ones at the end left off
-// (?exercise=stub~50~100+j50); the page reads "+" there as itself.
+// distance, vswr, vmin, then a bounce's rg, volts, point, time and percent),
+// the empty ones at the end left off (?exercise=stub~50~100+j50); the page
+// reads "+" there as itself.
 std::string exercise_link(const std::string& page, const ExerciseGivens& g, bool hide_answers) {
     const bool slotted = g.kind == ExerciseKind::SLOTTED_LINE;
+    const bool bounce = g.kind == ExerciseKind::BOUNCE;
+    const auto bounce_given = [bounce](double value) { return bounce ? number_text(value) : ""; };
     std::vector<std::string> fields = {
         exercise_kind_name(g.kind),
         number_text(g.z0),
         slotted ? "" : format_load(g.load),
         g.kind == ExerciseKind::INPUT_IMPEDANCE ? number_text(g.distance) : "",
         slotted ? number_text(g.vswr) : "",
-        slotted ? number_text(g.first_minimum) : ""};
+        slotted ? number_text(g.first_minimum) : "",
+        bounce_given(g.rg),
+        bounce_given(g.volts),
+        bounce_given(g.at),
+        bounce_given(g.time),
+        bounce_given(g.percent)};
     while (fields.back().empty()) {
         fields.pop_back();
     }
     std::string query = "?exercise=";
     for (std::size_t i = 0; i < fields.size(); ++i) {
         query += (i == 0 ? "" : "~") + fields[i];
-    }
-    if (g.kind == ExerciseKind::BOUNCE) {
-        query += "&rg=" + number_text(g.rg) + "&volts=" + number_text(g.volts) +
-                 "&point=" + number_text(g.at) + "&time=" + number_text(g.time) +
-                 "&percent=" + number_text(g.percent);
     }
     if (hide_answers) {
         query += "&answers=hidden";
@@ -196,12 +217,16 @@ Worksheet make_worksheet(const WorksheetRequest& request) {
     const std::string seed = std::to_string(request.seed);
     Worksheet sheet;
 
+    std::vector<std::string> links;
+    for (const Problem& p : problems) {
+        links.push_back(exercise_link(request.page, p.givens, request.hide_answers));
+    }
     std::string& ws = sheet.worksheet_html;
-    ws = page_head("Worksheet " + seed + ": the lossless line");
+    ws = page_head("Worksheet " + seed + ": the lossless line", link_size_style(links));
     ws += "<h1>The lossless line: worksheet " + seed + "</h1>\n";
     ws += "<div class=\"who\"><span>Name</span><span>Date</span></div>\n";
     ws += "<p class=\"meta\">" + std::to_string(problems.size()) +
-          " problems. Work each one out, then check your steps at the link beside it.</p>\n";
+          " problems. Work each one out, then check your steps at the link below it.</p>\n";
     ws += "<ol class=\"problems\">\n";
     const std::string chart = request.chart ? blank_chart_image() : "";
     char space[64];
@@ -209,8 +234,7 @@ Worksheet make_worksheet(const WorksheetRequest& request) {
                   request.space_cm);
     for (std::size_t i = 0; i < problems.size(); ++i) {
         const Problem& p = problems[i];
-        const std::string link =
-            escaped(exercise_link(request.page, p.givens, request.hide_answers));
+        const std::string link = escaped(links[i]);
         ws += "<li id=\"problem-" + std::to_string(i + 1) + "\" data-kind=\"" +
               exercise_kind_name(p.givens.kind) + "\">\n<p class=\"statement\">" +
               escaped(p.solution.statement) + "</p>\n" + givens_html(p.givens) +
@@ -222,7 +246,7 @@ Worksheet make_worksheet(const WorksheetRequest& request) {
         if (request.chart || request.space_cm > 0.0) {
             ws += "<div class=\"work\">" + std::string(space) + chart + "</div>\n";
         }
-        ws += "<p class=\"check\">Check your steps: <a href=\"" + link + "\">" + link +
+        ws += "<p class=\"check\">Check your steps at <a href=\"" + link + "\">" + link +
               "</a></p>\n</li>\n";
     }
     ws += "</ol>\n</body>\n</html>\n";

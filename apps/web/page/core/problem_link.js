@@ -1,10 +1,11 @@
 // A worksheet's short link: ?exercise=KIND~Z0~LOAD~DISTANCE~VSWR~VMIN holds
-// the problem in one parameter, the givens in the order the exercise module
-// takes them, those left empty at the end left off
+// the problem in one parameter (a bounce's RG~VOLTS~POINT~TIME~PERCENT after
+// them), the givens in the order the exercise module takes them, those left
+// empty at the end left off
 // (?exercise=stub~50~100+j50, where "+" is itself, not a space). Before
 // anything reads the address, it is written out in full
 // (?exercise=stub&z0=50&load=100%2Bj50), the other parameters kept.
-const GIVENS = ["exercise", "z0", "load", "distance", "vswr", "vmin"];
+const GIVENS = ["exercise", "z0", "load", "distance", "vswr", "vmin", "rg", "volts", "point", "time", "percent"];
 
 function expand(search) {
   const found = /(?:^\?|&)exercise=([^&]*)/.exec(search);
