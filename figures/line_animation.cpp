@@ -38,21 +38,46 @@ constexpr double SCALE_BELOW = 84.0; // from the last band's axis to the scale's
 
 // Where each row of a layout lies.
 struct Rows {
-    double header;        // baseline of "Generator" and "Load"
-    double numbers;       // baseline of the position numbers
-    double phasor_legend; // baseline of the phasor row's label (stacked only)
-    double phasor;        // axis of the phasors
-    double legend[2];     // baseline of the voltage and current bands' labels (stacked only)
-    double axis[2];       // axis of the voltage and current bands
-    double scale;         // baseline of the eighth-wavelength scale
-    double match_label;   // baseline of the stub's or section's name (a match only)
-    double marks_top;     // where the position lines, the stub and the section begin
+    double header;           // baseline of "Generator" and "Load"
+    double numbers;          // baseline of the position numbers
+    double phasor_legend;    // baseline of the phasor row's label (stacked only)
+    double phasor;           // axis of the phasors
+    double legend[2];        // baseline of the voltage and current bands' labels (stacked only)
+    double legend_second[2]; // baseline of their second row, where they take two (else 0)
+    double axis[2];          // axis of the voltage and current bands
+    double scale;            // baseline of the eighth-wavelength scale
+    double match_label;      // baseline of the stub's or section's name (a match only)
+    double marks_top;        // where the position lines, the stub and the section begin
     // Rows of text across the positions (the stacked legends, the scale),
     // which the lines down the figure break for: top and bottom of each.
     double band[3][2];
     int bands;
     double height;
 };
+
+double text_width(const char* words, double font_size);
+
+// A band's labels, in the order its legend row gives them.
+struct BandLabels {
+    const char* incident;
+    const char* reflected;
+    const char* total;
+    const char* bound;
+};
+BandLabels band_labels(bool current) {
+    return current ? BandLabels{"I incident", "I reflected", "I total", "|I| envelope"}
+                   : BandLabels{"V incident", "V reflected", "V total", "VSWR"};
+}
+
+// Whether the stacked legends take two rows each: one row of the widest
+// band's four labels would run past the figure's right edge.
+bool legends_split(const LineAnimationLayout& layout) {
+    const double f = layout.font_size;
+    const BandLabels l = band_labels(layout.current);
+    const double across = text_width(l.incident, f) + text_width(l.reflected, f) +
+                          text_width(l.total, f) + text_width(l.bound, f) + 3 * 0.9 * f;
+    return 5 + across > LINE_ANIMATION_WIDTH - 5;
+}
 
 // A row of text at `baseline` in the bands the lines down the figure skip.
 void add_band(Rows* r, double baseline, double font_size) {
@@ -89,16 +114,27 @@ Rows rows_of(const LineAnimationLayout& layout) {
     r.match_label = r.phasor_legend;
     r.marks_top = matched ? r.match_label + descent + 3 : r.numbers + 6;
     r.phasor = r.phasor_legend + descent + REACH;
-    r.legend[0] = r.phasor + REACH + f;
-    r.axis[0] = r.legend[0] + descent + REACH;
-    r.legend[1] = r.axis[0] + REACH + f;
-    r.axis[1] = r.legend[1] + descent + REACH;
-    const double last = layout.current ? r.axis[1] : r.axis[0];
-    r.scale = last + REACH + f + gap;
+    const bool split = legends_split(layout);
+    const int bands = layout.current ? 2 : 1;
+    double above = r.phasor;
+    for (int b = 0; b < bands; ++b) {
+        r.legend[b] = above + REACH + f;
+        double legend_end = r.legend[b];
+        if (split) {
+            r.legend_second[b] = r.legend[b] + f + gap;
+            legend_end = r.legend_second[b];
+        }
+        r.axis[b] = legend_end + descent + REACH;
+        above = r.axis[b];
+    }
+    r.scale = above + REACH + f + gap;
     r.height = std::ceil(r.scale + descent + 6);
-    add_band(&r, r.legend[0], f);
-    if (layout.current) {
-        add_band(&r, r.legend[1], f);
+    // The lines down the figure break once for a legend's two rows.
+    for (int b = 0; b < bands; ++b) {
+        add_band(&r, r.legend[b], f);
+        if (split) {
+            r.band[r.bands - 1][1] = r.legend_second[b] + 0.3 * f + 2;
+        }
     }
     add_band(&r, r.scale, f);
     return r;
@@ -242,12 +278,17 @@ void band_still(FigureMarks* out, std::complex<double> gamma, bool current, cons
     const double raise = layout.font_size / 3;
     text(out, FIRST_X - 5, axis - reference + raise, "end", CYAN, current ? "Ii+" : "Vi+");
     text(out, FIRST_X - 5, axis + reference + raise, "end", CYAN, current ? "Ii-" : "Vi-");
-    const char* incident = current ? "I incident" : "V incident";
-    const char* reflected = current ? "I reflected" : "V reflected";
-    const char* total = current ? "I total" : "V total";
-    const char* bound = current ? "|I| envelope" : "VSWR";
+    const auto [incident, reflected, total, bound] = band_labels(current);
     if (layout.stacked) {
-        legend_row(out, rows.legend[current ? 1 : 0], layout.font_size,
+        const int b = current ? 1 : 0;
+        if (rows.legend_second[b] > 0) {
+            legend_row(out, rows.legend[b], layout.font_size,
+                       {{LIGHT_GREEN, incident}, {LIGHT_MAGENTA, reflected}});
+            legend_row(out, rows.legend_second[b], layout.font_size,
+                       {{YELLOW, total}, {LIGHT_RED, bound}});
+            return;
+        }
+        legend_row(out, rows.legend[b], layout.font_size,
                    {{LIGHT_GREEN, incident},
                     {LIGHT_MAGENTA, reflected},
                     {YELLOW, total},
@@ -315,6 +356,10 @@ void scale(FigureMarks* out, double y, double font_size) {
     for (int k = 0; k < 8; ++k) {
         const double x = line_animation_x(k + 0.5);
         text(out, x, y, "middle", LIGHT_GREY, "1/8");
+        // Text this large leaves the arrows no room: the labels alone.
+        if (inner > outer - 4) {
+            continue;
+        }
         for (const double side : {-1.0, 1.0}) {
             const double tip = x + side * outer;
             line(out, x + side * inner, arrow_y, tip, arrow_y, LIGHT_GREY, 1);

@@ -287,14 +287,20 @@ TEST(LineAnimationTest, EveryMarkStandsOutFromTheBackground) {
 
 // Stacked for large text: every text inside the figure, none over another
 // (at an average width of a sans-serif face; the page test measures the
-// real ones), and every mark between the top and bottom.
+// real ones), and every mark between the top and bottom. From 24 units up
+// (the projector's text, the voltage band alone) a band's legends take two
+// rows.
 TEST(LineAnimationTest, StackedLayoutKeepsLargeTextApart) {
     const std::complex<double> gamma = analyse(LINES[1]);
-    for (double font : {16.0, 20.5, 23.0}) {
-        SCOPED_TRACE(font);
+    const std::pair<double, bool> layouts[] = {{16.0, true},  {20.5, true},  {23.0, true},
+                                               {24.0, false}, {28.0, false}, {31.0, false},
+                                               {28.0, true}};
+    for (const auto& [font, current] : layouts) {
+        SCOPED_TRACE(testing::Message() << font << (current ? "" : " voltage only"));
         LineAnimationLayout layout{};
         layout.stacked = true;
         layout.font_size = font;
+        layout.current = current;
         const double height = line_animation_height(layout);
         FigureMarks marks = line_animation_still_marks(gamma, layout);
         struct Box {

@@ -20,9 +20,10 @@
 //   (load and exact the link's load, kind, r and x the load the questions
 //   take and taken that load written out), or {"ok":false,"error":"..."}.
 //
-// line_animation_json(gamma re, im, frames, font size, stacked, match kind,
-// match distance, section ratio) returns
-//   {"width":640,"height":H,"background":"#000000","font":F,
+// line_animation_json(gamma re, im, frames, font size, layout, match kind,
+// match distance, section ratio), layout's bits 1 for the stacked layout and
+// 2 for the voltage band alone, returns
+//   {"width":640,"height":H,"background":"#000000","font":F,"current":C,
 //    "x":[nine x], "phasor_y":Y, "voltage_y":Y, "current_offset":D,
 //    "still":[marks], "frames":[[marks], ...]}
 // where frame f is the moving marks at f / frames of a period, and a mark is
@@ -133,13 +134,14 @@ void add_marks(const vantorel::FigureMarks& marks) {
 } // namespace
 
 extern "C" EMSCRIPTEN_KEEPALIVE const char*
-line_animation_json(double gamma_re, double gamma_im, int frames, double font_size, int stacked,
+line_animation_json(double gamma_re, double gamma_im, int frames, double font_size, int layout_bits,
                     int match_kind, double match_distance, double section_ratio) {
     using namespace vantorel;
     const std::complex<double> gamma(gamma_re, gamma_im);
     LineAnimationLayout layout;
     layout.font_size = font_size;
-    layout.stacked = stacked != 0;
+    layout.stacked = (layout_bits & 1) != 0;
+    layout.current = (layout_bits & 2) == 0;
     if (match_kind >= 1 && match_kind <= 3 && match_distance >= 0.0 && match_distance < 0.5 &&
         section_ratio > 0.0) {
         layout.match.kind = static_cast<LineWaveMatch::Kind>(match_kind);
@@ -149,12 +151,13 @@ line_animation_json(double gamma_re, double gamma_im, int frames, double font_si
     json.clear();
     json.reserve(static_cast<std::size_t>(frames) * 12000 + 8000);
     append_format(json,
-                  "{\"width\":%d,\"height\":%d,\"background\":\"%s\",\"font\":%g,\"phasor_y\":%.2f,"
-                  "\"voltage_y\":%.2f,\"current_offset\":%.2f,\"x\":[",
+                  "{\"width\":%d,\"height\":%d,\"background\":\"%s\",\"font\":%g,\"current\":%s,"
+                  "\"phasor_y\":%.2f,\"voltage_y\":%.2f,\"current_offset\":%.2f,\"x\":[",
                   LINE_ANIMATION_WIDTH, line_animation_height(layout),
                   figure_colour(line_animation_background_colour()), font_size,
-                  line_animation_phasor_y(layout), line_animation_voltage_y(0, layout),
-                  line_animation_current_offset(layout));
+                  layout.current ? "true" : "false", line_animation_phasor_y(layout),
+                  line_animation_voltage_y(0, layout),
+                  layout.current ? line_animation_current_offset(layout) : 0.0);
     for (int k = 0; k <= 8; ++k)
         append_format(json, "%s%.2f", k == 0 ? "" : ",", line_animation_x(k));
     json.append("],\"still\":");

@@ -10,7 +10,10 @@
 // out of view it asks for none. It starts paused where the browser asks for
 // reduced motion, pauses at the closing screen and goes when the program ends.
 // The text grows with the figure shown narrow: at least 11 CSS px, laid out
-// in rows of its own where the margin has no room for it.
+// in rows of its own where the margin has no room for it. In the projector
+// view it is as large as the panel's text (2 % of the screen's height, or
+// Larger text's), and the figure has the voltage band alone, so that the
+// panel keeps its room under it.
 //
 // Extras drawn with the figure (a stub, a marker, the matched line's waves)
 // are added through animation, exported here:
@@ -20,7 +23,8 @@
 //   before each onFigure call, so its users add their marks there again.
 // - onFigure(fn(figure)): after each new figure (a new line, or a new layout
 //   at a new width); figure has x (the nine positions' x), phasor_y,
-//   voltage_y (the voltage band's axis), current_offset, width, height, font.
+//   voltage_y (the voltage band's axis), current (false: no current band),
+//   current_offset, width, height, font.
 // - addLayer({ still(context, figure), moving(context, figure, frame) }):
 //   drawn on the still canvas after its marks, and on the moving canvas after
 //   each frame's marks (frame: { index, t } with t in periods), in the
@@ -47,6 +51,9 @@ const playButton = document.getElementById("animation-play");
 const stepButton = document.getElementById("animation-step");
 const speedSelect = document.getElementById("animation-speed");
 const reducedMotion = window.matchMedia("(prefers-reduced-motion: reduce)");
+// The projector view's own rules apply (page.css).
+const projectorScreen = window.matchMedia("screen and (min-width: 1024px) and (min-height: 600px)");
+const panel = document.getElementById("panel");
 
 const stillCanvas = document.createElement("canvas");
 const movingCanvas = document.createElement("canvas");
@@ -85,10 +92,16 @@ const layers = [];
 const figureListeners = [];
 
 // The layout for the width the figure is shown at: the text stays at least
-// MIN_TEXT_PX CSS px.
+// MIN_TEXT_PX CSS px, and in the projector view the panel's size.
 function layoutFor(width) {
-  const font = Math.max(BASE_FONT, Math.ceil(((MIN_TEXT_PX * 640) / Math.max(width, 1)) * 2) / 2);
-  return { font, stacked: font > STACK_ABOVE };
+  const projector = document.body.classList.contains("projector") && projectorScreen.matches;
+  const least = projector ? Math.max(MIN_TEXT_PX, parseFloat(getComputedStyle(panel).fontSize)) : MIN_TEXT_PX;
+  const font = Math.max(BASE_FONT, Math.ceil(((least * 640) / Math.max(width, 1)) * 2) / 2);
+  return { font, stacked: font > STACK_ABOVE, voltageOnly: projector };
+}
+
+function sameLayout(layout) {
+  return figure !== null && layout.font === figure.font && layout.stacked === figure.stacked && layout.voltageOnly === !figure.current;
 }
 
 // ---- Drawing ----
@@ -223,7 +236,7 @@ async function make() {
           gamma[1],
           FRAMES,
           layout.font,
-          layout.stacked ? 1 : 0,
+          (layout.stacked ? 1 : 0) | (layout.voltageOnly ? 2 : 0),
           match?.kind ?? 0,
           match?.distance ?? 0,
           match?.ratio ?? 1,
@@ -250,11 +263,19 @@ const resizer = new ResizeObserver(() => {
   if (width === 0 || width === cssWidth) return;
   cssWidth = width;
   if (gamma === null) return;
-  const layout = layoutFor(width);
-  if (figure !== null && layout.font === figure.font && layout.stacked === figure.stacked) redraw();
+  if (sameLayout(layoutFor(width))) redraw();
   else make();
 });
 resizer.observe(figureBox);
+
+// The projector view, Larger text or a new screen height may ask for other
+// text at the same width.
+function relayout() {
+  if (gamma === null || figure === null || cssWidth === 0) return;
+  if (!sameLayout(layoutFor(cssWidth))) make();
+}
+new MutationObserver(relayout).observe(document.body, { attributes: true, attributeFilter: ["class"] });
+window.addEventListener("resize", relayout);
 
 const viewer = new IntersectionObserver((entries) => {
   inView = entries[entries.length - 1].isIntersecting;

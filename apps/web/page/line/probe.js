@@ -189,9 +189,8 @@ function drawMarks(p) {
   const dots = [
     ["line-probe-v-top", axis - v],
     ["line-probe-v-bottom", axis + v],
-    ["line-probe-i-top", currentAxis - i],
-    ["line-probe-i-bottom", currentAxis + i],
   ];
+  if (figure.current !== false) dots.push(["line-probe-i-top", currentAxis - i], ["line-probe-i-bottom", currentAxis + i]);
   for (const [id, y] of dots) mark(line, id, "circle", { cx: x, cy: y, r: 4, class: "probe-dot" });
 }
 

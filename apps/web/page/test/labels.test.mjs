@@ -81,6 +81,20 @@ const CHART_MARKS = ["#chart", "#wtg-scale path", "#vswr-circle", "#load", "#poi
 // marks too (id-less lines).
 const LINE_MARKS = ["line", "polyline", "circle"];
 
+// The line in motion's layouts: the GIF's text, the page's narrow figure,
+// and the projector view's (the voltage band alone) at 1024 x 768 to
+// 1920 x 1080: 24 units, and with Larger text 28 to 29, whose legends take
+// two rows a band; 31 beyond them.
+const LINE_LAYOUTS = [
+  [12, false, false],
+  [19, true, false],
+  [24, true, false],
+  [24, true, true],
+  [28, true, true],
+  [29, true, true],
+  [31, true, true],
+];
+
 async function showSvg(page, svg) {
   await page.evaluate((text) => {
     document.getElementById("host").innerHTML = text;
@@ -111,7 +125,7 @@ describe("labels clear of each other and of the marks", () => {
     }
   });
 
-  test("the line in motion, still and moving, at the GIF's text and the page's larger text", async () => {
+  test("the line in motion, still and moving, at the GIF's text, the page's larger text and the projector's", async () => {
     const { context, page } = await openPage(env.browser, `${env.site.url}?z0=50&load=60-j80`);
     try {
       await waitForStage(page, STAGE.result, 1);
@@ -126,9 +140,9 @@ describe("labels clear of each other and of the marks", () => {
       for (const [z0, load] of LOADS) {
         for (const method of METHODS) {
           for (const solution of method ? [1, 2] : [1]) {
-            for (const [font, stacked] of [[12, false], [19, true], [24, true]]) {
+            for (const [font, stacked, voltageOnly] of LINE_LAYOUTS) {
               const found = await page.evaluate(
-                async ([args, font, stacked, marks]) => {
+                async ([args, font, stacked, voltageOnly, marks]) => {
                   const figures = await window.vantorel.features.line.animation.figures();
                   const [method, z0, load, solution] = args;
                   const exact = JSON.parse(figures.ccall("page_link_line", "string", ["number", "string"], [Number(z0), load]));
@@ -145,7 +159,7 @@ describe("labels clear of each other and of the marks", () => {
                       "line_animation_json",
                       "string",
                       ["number", "number", "number", "number", "number", "number", "number", "number"],
-                      [gamma[0], gamma[1], 6, font, stacked ? 1 : 0, wave.kind, wave.distance, wave.ratio]
+                      [gamma[0], gamma[1], 6, font, (stacked ? 1 : 0) | (voltageOnly ? 2 : 0), wave.kind, wave.distance, wave.ratio]
                     )
                   );
                   const NS = "http://www.w3.org/2000/svg";
@@ -192,9 +206,10 @@ describe("labels clear of each other and of the marks", () => {
                   }
                   return [...new Set(out)];
                 },
-                [[method, z0, load, solution], font, stacked, LINE_MARKS]
+                [[method, z0, load, solution], font, stacked, voltageOnly, LINE_MARKS]
               );
-              for (const f of found) problems.push(`Z0 ${z0}, ${load}, ${method || "no match"} ${solution}, text ${font}${stacked ? " stacked" : ""}: ${f}`);
+              for (const f of found)
+                problems.push(`Z0 ${z0}, ${load}, ${method || "no match"} ${solution}, text ${font}${stacked ? " stacked" : ""}${voltageOnly ? " voltage only" : ""}: ${f}`);
             }
           }
         }

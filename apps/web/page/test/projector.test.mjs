@@ -1,9 +1,10 @@
 // The projector view at the rooms' usual sizes: the canvas, the line in
 // motion, the probe and the panel's section all in one screen; every text's
 // box inside the screen and inside its parent, none over another; the
-// figures' text at least 1/50 of the screen's height; the Smith chart at
-// least 40 % of it at 1920 x 1080; the probe's slider under the line's ends;
-// "Larger text" remembered; and no serious accessibility fault.
+// figures' text and the line in motion's at least 1/50 of the screen's
+// height; the Smith chart at least 40 % of it at 1920 x 1080; the probe's
+// slider under the line's ends; "Larger text" remembered, the line's text
+// following it; and no serious accessibility fault.
 import assert from "node:assert/strict";
 import AxeBuilder from "@axe-core/playwright";
 import { describe, test } from "node:test";
@@ -65,6 +66,13 @@ function layoutProblems() {
     const size = parseFloat(getComputedStyle(node).fontSize);
     if (size < least - 0.01) problems.push(`"${node.textContent.slice(0, 30)}" at ${size} px, under ${least.toFixed(2)}`);
   }
+  // The line in motion's own text, from the marks the figures hand over,
+  // at the size the figure is shown.
+  const figure = window.vantorel.features.line.animation.marks();
+  const shown = document.getElementById("animation-figure").getBoundingClientRect();
+  const linePx = (figure.font * shown.width) / figure.width;
+  if (linePx < least - 0.01) problems.push(`the line in motion's text at ${linePx.toFixed(2)} px, under ${least.toFixed(2)}`);
+  if (shown.bottom > document.getElementById("probe").getBoundingClientRect().top + 1) problems.push("the line in motion over the probe");
   return problems;
 }
 
@@ -158,11 +166,18 @@ describe("the projector view", () => {
       assert.equal(await page.evaluate(() => document.body.dataset.screen), "4", "the program did not take the tabs' keys");
 
       const size = () => page.evaluate(() => parseFloat(getComputedStyle(document.querySelector("#panel-line dd")).fontSize));
+      const lineSize = () =>
+        page.evaluate(() => {
+          const figure = window.vantorel.features.line.animation.marks();
+          return (figure.font * document.getElementById("animation-figure").clientWidth) / figure.width;
+        });
       const before = await size();
+      const lineBefore = await lineSize();
       await page.click("#larger-text");
       assert.equal(await page.getAttribute("#larger-text", "aria-pressed"), "true");
       await settled(page);
       assert.ok((await size()) > 1.2 * before, `larger text ${await size()} px against ${before}`);
+      assert.ok((await lineSize()) > 1.15 * lineBefore, `the line's larger text ${await lineSize()} px against ${lineBefore}`);
       assert.deepEqual(await page.evaluate(layoutProblems), [], "with larger text");
       await page.reload({ waitUntil: "commit" });
       await waitForStage(page, STAGE.result, 4);
