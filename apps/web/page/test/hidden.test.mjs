@@ -16,13 +16,12 @@ import { PHONE, STAGE, openPage, report, settle, waitForStage, waitForTitle, wit
 
 const env = withBrowser();
 
-// One problem of each steady-state kind (a bounce's are the switch-on test's),
-// with the links vantorel-report writes for it.
+// One problem of each kind, with the links vantorel-report writes for it.
 function worksheet(seed) {
   const dir = mkdtempSync(path.join(os.tmpdir(), "vantorel-hidden-"));
   try {
-    report(["--worksheet", dir, "--problems", "6", "--seed", String(seed), "--hide-answers",
-      "--kinds", "gamma,input-impedance,voltage-minimum,slotted-line,stub,quarter-wave"]);
+    report(["--worksheet", dir, "--problems", "7", "--seed", String(seed), "--hide-answers",
+      "--kinds", "gamma,input-impedance,voltage-minimum,slotted-line,stub,quarter-wave,bounce"]);
     const problems = JSON.parse(readFileSync(path.join(dir, "answers.json"), "utf8"));
     const sheet = readFileSync(path.join(dir, "worksheet.html"), "utf8");
     const links = [...sheet.matchAll(/href="([^"]*exercise=[^"]*)"/g)].map((m) => m[1].replace(/&amp;/g, "&"));
@@ -33,7 +32,7 @@ function worksheet(seed) {
   }
 }
 
-const SHEET = worksheet(21);
+const SHEET = worksheet(23);
 
 function answerOf(problem, name, solution = 0) {
   const value = problem.answers[name];
@@ -84,7 +83,8 @@ async function pageNumbers(page) {
 
 // What the problem gives, which the page may write.
 function givens(problem) {
-  const out = [problem.z0_ohms, problem.distance_wavelengths, problem.vswr, problem.first_minimum_wavelengths];
+  const out = [problem.z0_ohms, problem.distance_wavelengths, problem.vswr, problem.first_minimum_wavelengths,
+    problem.rg_ohms, problem.step_volts, problem.point, problem.time_delays, problem.percent];
   for (const part of (problem.load ?? "").split(/[+-]j/)) out.push(Number(part));
   return out.filter((v) => Number.isFinite(v));
 }
@@ -171,6 +171,12 @@ describe("answers=hidden", () => {
       await page.keyboard.press("Space");
       await waitForStage(page, STAGE.result, 2);
       await absent([...names, ...extras], "with its line on the screens");
+      // Switched on, the problem's line (a bounce's Rg from the link) draws
+      // no echoes either.
+      await page.click("#switch-on-open");
+      await page.waitForFunction(() => /withheld/.test(document.getElementById("switch-problem")?.textContent ?? ""));
+      assert.equal(await page.isVisible("#switch-figures"), false);
+      await absent([...names, ...extras], "switched on");
 
       // One step checked right: its answer alone shows, as typed.
       const first = problem.steps[0];

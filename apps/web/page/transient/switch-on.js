@@ -74,6 +74,8 @@ const lineContext = lineCanvas.getContext("2d", { alpha: false });
 const timePlot = element("canvas", { id: "switch-vt", role: "img" });
 const timeContext = timePlot.getContext("2d", { alpha: false });
 const phasorPlot = element("svg:svg", { id: "switch-phasors", role: "img", viewBox: "0 0 640 90", "aria-label": "The nine voltage phasors" });
+// A Tab stop, so that on a narrow screen it scrolls sideways from the keyboard too.
+const figures = element("div", { id: "switch-figures", role: "region", tabindex: "0", "aria-label": "The line switched on: its bounce diagram, the line now, V(t) and the phasors" });
 
 function build() {
   const controls = element("div", { id: "switch-on-controls", role: "group", "aria-label": "The line switched on" });
@@ -88,8 +90,6 @@ function build() {
   );
   const time = element("div", { id: "switch-on-time", role: "group", "aria-label": "Time" });
   time.append(playButton, echoButton, startButton);
-  // A Tab stop, so that on a narrow screen it scrolls sideways from the keyboard too.
-  const figures = element("div", { id: "switch-figures", role: "region", tabindex: "0", "aria-label": "The line switched on: its bounce diagram, the line now, V(t) and the phasors" });
   const right = element("div", { id: "switch-right" });
   right.append(lineCanvas, timePlot, phasorPlot);
   figures.append(latticeBox, right);
@@ -419,6 +419,17 @@ async function make() {
   tauInput.closest(".switch-field").hidden = elementSelect.value === "none";
   if (made.problem) {
     problemLine.textContent = made.problem;
+    return;
+  }
+  // An exercise's own line with its answers hidden: its echoes are the
+  // answers, so none are drawn or said until every step is checked right.
+  figures.hidden = page.withholds(page.lastStage?.analysis);
+  if (figures.hidden) {
+    setPlaying(false);
+    run = null;
+    current = null;
+    statusLine.textContent = "";
+    problemLine.textContent = "This is the exercise's line: its echoes are withheld until every step is checked right.";
     return;
   }
   problemLine.textContent = "";
