@@ -109,15 +109,21 @@ Electrical electrical(double wavelengths_from_load) {
     return e;
 }
 
+// Below this an angle is the rounding of the angles it is the difference of
+// (each up to a turn, good to about 1e-13 degrees), not a phase: 0.
+constexpr double ANGLE_ROUNDING = 1e-12; // degrees
+
 // 2 exp(-j beta d) part / whole as a size and an angle in degrees, the two
 // taken apart so that neither picks up the other's rounding.
 void set_phasor(std::complex<double> part, std::complex<double> whole, double beta_d_degrees,
                 double* magnitude, double* angle) {
     *magnitude = 2.0 * std::abs(part) / std::abs(whole);
-    *angle = *magnitude == 0.0
-                 ? 0.0
-                 : half_turn_range((std::arg(part) - std::arg(whole)) * DEGREES_PER_RADIAN -
-                                   beta_d_degrees);
+    const double degrees =
+        *magnitude == 0.0
+            ? 0.0
+            : half_turn_range((std::arg(part) - std::arg(whole)) * DEGREES_PER_RADIAN -
+                              beta_d_degrees);
+    *angle = std::abs(degrees) < ANGLE_ROUNDING ? 0.0 : degrees;
 }
 
 } // namespace

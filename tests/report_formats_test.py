@@ -216,17 +216,19 @@ CASES = [
       "measurement/load/r_ohms": 7.639320225e-08, "measurement/load/x_ohms": -36.3271264003,
       "measurement/tables_load_rounded": True, "load/text": "1-j36"}),
     # The exact figures are those of the measured line: S = 2 and the minimum at
-    # 0.1, where |V| = 2 / (S + 1) and Z = Z0 / S; the tables' load is rounded.
+    # 0.1, where |V| = 2 / (S + 1) at 0 degrees (no rounding left in the angle)
+    # and Z = Z0 / S; the tables' load is rounded.
     (["--vswr", "2", "--vmin", "0.1", "--at", "0.1"],
      ["Exact figures of the measured load, in double precision from the lossless-line formulas",
+      "  V total                 0.666666666667 at 0 degrees",
       "VSWR                    2.0000",
       "Voltage minima          0.1000 and 0.6000 wavelengths from the load",
       "  Impedance               25 + j0 ohms",
       "Line 50 ohms, load 34-j24 ohms, one wavelength seen at nine points"],
      {(0, "exact_vswr"): "2", (0, "exact_vmin1_wl"): "0.1", (0, "load"): "34-j24"},
      {"exact/vswr": 2, "exact/voltage_minima_wavelengths": [0.1, 0.6],
-      "at/0/v_total/magnitude": 2 / 3, "at/0/zin_ohms/r": 25, "at/0/zin_ohms/x": 0,
-      "load/text": "34-j24"}),
+      "at/0/v_total/magnitude": 2 / 3, "at/0/v_total/angle_degrees": 0, "at/0/zin_ohms/r": 25,
+      "at/0/zin_ohms/x": 0, "load/text": "34-j24"}),
     (["--vswr", "inf", "--vmin", "0.1"],
      ["VSWR                    infinite"],
      {(0, "exact_vswr"): "inf", (0, "load"): "1-j36"},
