@@ -33,6 +33,22 @@ const buttons = TABS.map(([name, label, controls]) => {
 });
 panel.insertBefore(list, document.getElementById("panel-now").nextSibling);
 
+// The Match tab lays the panel across the screen under the canvas (page.css):
+// the canvas then leaves it the room, as it does its other bars below.
+const projectorScreen = window.matchMedia("screen and (min-width: 1024px) and (min-height: 600px)");
+function placePanel() {
+  const below = document.body.classList.contains("projector") && projectorScreen.matches && document.body.dataset.panelTab === "match";
+  if (below === panel.hasAttribute("data-fit-below")) return;
+  panel.toggleAttribute("data-fit-below", below);
+  page.fit();
+}
+new MutationObserver(placePanel).observe(document.body, { attributes: true, attributeFilter: ["class"] });
+projectorScreen.addEventListener("change", placePanel);
+// Another method or solution changes the steps' height.
+new ResizeObserver(() => {
+  if (panel.hasAttribute("data-fit-below")) page.fit();
+}).observe(panel);
+
 function choose(name, focus = false) {
   document.body.dataset.panelTab = name;
   for (const button of buttons) {
@@ -41,6 +57,7 @@ function choose(name, focus = false) {
     button.tabIndex = chosen ? 0 : -1;
     if (chosen && focus) button.focus();
   }
+  placePanel();
 }
 
 // The match's tab only while the match is offered.

@@ -55,11 +55,14 @@ function useView(k) {
 function roomSize() {
   if (document.fullscreenElement === stage) return [window.innerWidth, window.innerHeight];
   // What is above the canvas, and what must stay in sight under it (a
-  // key pad beside it, on a phone held sideways, is not under it).
-  const top = room.getBoundingClientRect().top;
+  // key pad beside it, on a phone held sideways, or the panel right of it in
+  // the projector view, is not under it).
+  const box = room.getBoundingClientRect();
+  const top = box.top;
   let used = top + window.scrollY + MARGIN;
   for (const bar of document.querySelectorAll("[data-fit-below]")) {
-    if (bar.getBoundingClientRect().top > top + 1) used += bar.offsetHeight;
+    const b = bar.getBoundingClientRect();
+    if (b.top > top + 1 && b.left < box.right && b.right > box.left) used += bar.offsetHeight;
   }
   // Never so small that the picture is lost.
   return [room.clientWidth || document.documentElement.clientWidth, Math.max(HEIGHT / 4, window.innerHeight - used)];

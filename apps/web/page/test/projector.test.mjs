@@ -119,18 +119,37 @@ describe("the projector view", () => {
           assert.ok(boxes.line.left >= boxes.canvas.right, "the line right of the canvas");
           if (tab === "chart" && width === 1920) assert.ok(boxes.section.height >= 0.4 * height, `the chart ${boxes.section.height} px high`);
         }
-        // The Match tab: the solutions' table in the room, and the steps
-        // of the solution chosen only (they scroll in their tab where the
-        // room is short).
+        // The Match tab, for each method (the quarter-wave's steps are the
+        // longest): the table and the chosen solution's steps only, in the
+        // room, at the figures' size, and nothing scrolling inside a box.
         await page.click("#panel-tab-match");
-        await settled(page);
-        const matchShown = await page.evaluate(() => {
-          const table = document.getElementById("match-table").getBoundingClientRect();
-          const steps = [...document.querySelectorAll("#match-step-list li")].filter((li) => li.checkVisibility()).map((li) => li.textContent.slice(0, 11));
-          return { inside: table.top >= 0 && table.bottom <= innerHeight && table.right <= innerWidth, steps };
-        });
-        assert.ok(matchShown.inside, "the match's table in the room");
-        assert.ok(matchShown.steps.includes("Solution 1:") && !matchShown.steps.includes("Solution 2:"), matchShown.steps.join());
+        for (const method of ["stub", "series-stub", "quarter-wave"]) {
+          await page.selectOption("#match-method", method);
+          await settled(page);
+          const problems = await page.evaluate(layoutProblems);
+          assert.deepEqual(problems, [], `match tab, ${method}`);
+          const matchShown = await page.evaluate(() => {
+            const table = document.getElementById("match-table").getBoundingClientRect();
+            const steps = [...document.querySelectorAll("#match-step-list li")].filter((li) => li.checkVisibility());
+            const least = innerHeight / 50;
+            return {
+              inside: table.top >= 0 && table.bottom <= innerHeight && table.right <= innerWidth,
+              steps: steps.map((li) => li.textContent.slice(0, 11)),
+              small: steps.filter((li) => parseFloat(getComputedStyle(li).fontSize) < least - 0.01).length,
+              scrolling: ["panel", "match", "match-steps", "match-step-list"]
+                .map((id) => document.getElementById(id))
+                .filter((box) => box.scrollHeight > box.clientHeight + 1 || box.scrollWidth > box.clientWidth + 1)
+                .map((box) => `${box.id} ${box.scrollHeight} > ${box.clientHeight}`),
+              canvas: document.getElementById("screen").getBoundingClientRect().toJSON(),
+              panel: document.getElementById("panel").getBoundingClientRect().toJSON(),
+            };
+          });
+          assert.ok(matchShown.inside, `${method}: the match's table in the room`);
+          assert.ok(matchShown.steps.includes("Solution 1:") && !matchShown.steps.includes("Solution 2:"), matchShown.steps.join());
+          assert.equal(matchShown.small, 0, `${method}: steps under 1/50 of the screen's height`);
+          assert.deepEqual(matchShown.scrolling, [], `${method}: scrolls inside a box`);
+          assert.ok(matchShown.canvas.bottom <= matchShown.panel.top + 0.5 && matchShown.canvas.height > 0.45 * height, `${method}: the canvas ${JSON.stringify(matchShown.canvas)} over the panel`);
+        }
         // The slider's ends under the line's ends.
         const ends = await page.evaluate(() => {
           const figure = window.vantorel.features.line.animation.marks();
