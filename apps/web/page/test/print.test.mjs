@@ -75,6 +75,15 @@ describe("printed", () => {
         assert.ok(text.includes(wanted), `"${wanted}" is printed`);
       }
       for (const control of ["Listen", "Method", "Solution on the moving line", "generator, 1 λ"]) assert.ok(!text.includes(control), `"${control}" is not printed`);
+      // The match's table and steps at 9 pt or more: a word's box in
+      // pdftotext is 1.164 of its font's size (DejaVu Sans's ascent and descent).
+      const boxes = execFileSync("pdftotext", ["-f", last, "-l", last, "-bbox", pdf, "-"], { encoding: "utf8" });
+      for (const word of ["Short", "0.1104", "Normalise:"]) {
+        const found = boxes.match(new RegExp(`yMin="([\\d.]+)" xMax="[\\d.]+" yMax="([\\d.]+)">${word.replace(".", "\\.")}<`));
+        assert.ok(found, `"${word}" on the match's page`);
+        const points = (Number(found[2]) - Number(found[1])) / 1.164;
+        assert.ok(points >= 8.95, `"${word}" printed at ${points.toFixed(1)} pt`);
+      }
       if (process.env.VANTOREL_PRINT_DIR) {
         execFileSync("pdftoppm", ["-png", "-r", "60", "-singlefile", pdf, path.join(process.env.VANTOREL_PRINT_DIR, "print-match")]);
       }
