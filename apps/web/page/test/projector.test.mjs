@@ -76,13 +76,14 @@ function layoutProblems() {
   return problems;
 }
 
-async function projectorAt(width, height) {
+async function projectorAt(width, height, larger = false) {
   const opened = await openPage(env.browser, `${env.site.url}?z0=50&load=100%2Bj50&screen=4&match=stub&at=0.3`, {
     viewport: { width, height },
   });
   await waitForStage(opened.page, STAGE.result, 4);
   await opened.page.waitForFunction(() => window.vantorel?.features.line?.match.current() && document.getElementById("line-probe"));
   await opened.page.click("#projector");
+  if (larger) await opened.page.click("#larger-text");
   return opened;
 }
 
@@ -93,9 +94,9 @@ async function settled(page) {
 }
 
 describe("the projector view", () => {
-  for (const [width, height] of SIZES) {
-    test(`at ${width} x ${height}: all in one screen, no text clipped or over another, the text large enough`, async () => {
-      const { context, page, errors } = await projectorAt(width, height);
+  for (const [width, height, larger] of SIZES.flatMap((size) => [[...size, false], [...size, true]])) {
+    test(`at ${width} x ${height}${larger ? " with Larger text" : ""}: all in one screen, no text clipped or over another, the text large enough`, async () => {
+      const { context, page, errors } = await projectorAt(width, height, larger);
       try {
         for (const tab of ["figures", "chart"]) {
           await page.click(`#panel-tab-${tab}`);
@@ -117,7 +118,7 @@ describe("the projector view", () => {
             assert.ok(b.width > 0 && b.left >= 0 && b.top >= 0 && b.right <= width + 0.5 && b.bottom <= height + 0.5, `${tab}: ${name} ${JSON.stringify(b)}`);
           }
           assert.ok(boxes.line.left >= boxes.canvas.right, "the line right of the canvas");
-          if (tab === "chart" && width === 1920) assert.ok(boxes.section.height >= 0.4 * height, `the chart ${boxes.section.height} px high`);
+          if (tab === "chart" && width === 1920 && !larger) assert.ok(boxes.section.height >= 0.4 * height, `the chart ${boxes.section.height} px high`);
         }
         // The Match tab, for each method (the quarter-wave's steps are the
         // longest): the table and the chosen solution's steps only, in the
@@ -164,6 +165,7 @@ describe("the projector view", () => {
         assert.deepEqual(bad.map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(" ")).join(", ")}`), []);
         assert.deepEqual(errors, []);
       } finally {
+        if (larger) await page.click("#larger-text"); // the next test's page starts as it was
         await context.close();
       }
     });
