@@ -1,8 +1,9 @@
 #include "figures/number_text.h"
 
+#include "figures/decimal_value.h"
+
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 
 namespace vantorel {
 
@@ -31,8 +32,8 @@ char lower(char c) {
 
 } // namespace
 
-// The value is worked out by strtod from the digits alone, the point moved
-// into the exponent, so that no locale can change it.
+// The value is worked out by decimal_value (strtod) from the digits alone,
+// the point moved into the exponent, so that no locale can change it.
 NumberRead read_number(std::string_view text, std::size_t* pos, double* value) {
     std::size_t i = *pos;
     std::string digits;
@@ -88,7 +89,7 @@ NumberRead read_number(std::string_view text, std::size_t* pos, double* value) {
         return NumberRead::TOO_LARGE;
     }
     const std::string normal = digits.substr(first) + "e" + std::to_string(exponent);
-    *value = std::strtod(normal.c_str(), nullptr);
+    *value = decimal_value(normal.c_str());
     if (*value == 0.0 || *value < 2.3e-308) {
         return NumberRead::TOO_SMALL; // below the smallest normal double
     }

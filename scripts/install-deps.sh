@@ -39,8 +39,9 @@ web)
     # The page (emcc needs node-acorn for its JavaScript optimiser; esbuild
     # minifies the page's scripts and style sheet) and its test in a headless
     # browser; a native build draws the reference screens, and poppler reads
-    # back the page printed to PDF.
-    packages="cmake g++ make pkg-config libpng-dev libcli11-dev libgif-dev librsvg2-dev fonts-dejavu-core hershey-fonts-data emscripten node-acorn esbuild chromium poppler-utils"
+    # back the page printed to PDF; Python's float is the links test's
+    # oracle for the nearest double.
+    packages="cmake g++ make pkg-config libpng-dev libcli11-dev libgif-dev librsvg2-dev fonts-dejavu-core hershey-fonts-data emscripten node-acorn esbuild chromium poppler-utils python3"
     command -v node >/dev/null || packages="$packages nodejs"
     command -v npm >/dev/null || packages="$packages npm"
     ;;

@@ -4,6 +4,7 @@
 // link that opens the same screen.
 import { describe, test } from "node:test";
 import assert from "node:assert/strict";
+import { spawnSync } from "node:child_process";
 import { mkdtempSync, readFileSync, rmSync } from "node:fs";
 import os from "node:os";
 import path from "node:path";
@@ -166,6 +167,38 @@ describe("links to a line", () => {
     } finally {
       rmSync(dir, { recursive: true, force: true });
     }
+  });
+
+  // The page's figures module reads a decimal with the browser's Number,
+  // the report with strtod: both must give the nearest double, ties to
+  // even. Python's float is the oracle. [load, its R, its X]
+  test("a link's load is read to the nearest double, as the report reads it", async () => {
+    const cases = [
+      ["0.1+j0.3", "0.1", "0.3"],
+      ["12345678901234567890e-16-j7e-1", "12345678901234567890e-16", "-7e-1"],
+      // Half way between 1 and the next double: to the even one; a digit more, up.
+      ["1.00000000000000011102230246251565404236316680908203125+j1", "1.00000000000000011102230246251565404236316680908203125", "1"],
+      ["1.000000000000000111022302462515654042363166809082031251+j1", "1.000000000000000111022302462515654042363166809082031251", "1"],
+      ["32766.99999999999999999999999-j0.000123456789012345678901", "32766.99999999999999999999999", "-0.000123456789012345678901"],
+      ["2.2e1-j1.0000000000000001e-30", "2.2e1", "-1.0000000000000001e-30"],
+    ];
+    const oracle = spawnSync("python3", ["-c", "import json, sys; print(json.dumps([float(t) for t in sys.argv[1:]]))", ...cases.flatMap(([, r, x]) => [r, x])], {
+      encoding: "utf8",
+    });
+    assert.equal(oracle.status, 0, oracle.stderr);
+    const nearest = JSON.parse(oracle.stdout);
+    const { context, page, errors } = await openPage(env.browser, env.site.url);
+    await waitForTitle(page);
+    const read = await page.evaluate(async (loads) => {
+      const figures = await window.vantorel.features.core.figures();
+      return loads.map((load) => JSON.parse(figures.ccall("page_link_line", "string", ["number", "string"], [50, load])).exact);
+    }, cases.map(([load]) => load));
+    assert.deepEqual(
+      read.map(({ r, x }) => [r, x]),
+      cases.map((_, i) => [nearest[2 * i], nearest[2 * i + 1]])
+    );
+    assert.deepEqual(errors, []);
+    await context.close();
   });
 
   test("Copy link gives the link of the line shown, which opens that screen", async () => {
