@@ -180,9 +180,7 @@ describe("the page's house", () => {
     await t.test("what the first result screen adds", () => {
       assert.ok(sum(result) <= FIRST_RESULT_BUDGET_BYTES, `the first result screen adds ${sum(result)} bytes, over ${FIRST_RESULT_BUDGET_BYTES}`);
     });
-    // Known over: the features added since the budget was set (Switch on,
-    // Listen to explore, the projector's tabs) brought the site to 155 KB.
-    await t.test("the whole lesson", { todo: "the site is over its 150 KB: about 5 KB to cut" }, () => {
+    await t.test("the whole lesson", () => {
       assert.ok(total <= SITE_BUDGET_BYTES, `the whole lesson fetches ${total} bytes, over ${SITE_BUDGET_BYTES}`);
     });
   });
