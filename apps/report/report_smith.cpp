@@ -6,8 +6,6 @@
 #include "apps/report/whole_files.h"
 #include "figures/smith_chart.h"
 
-#include <cerrno>
-#include <cstring>
 #include <filesystem>
 
 namespace vantorel {
@@ -39,19 +37,17 @@ bool write_report_smith(const ReportOptions& options, std::string* standard_outp
         *standard_output += svg;
         return true;
     }
-    const std::filesystem::path path(options.smith_file);
-    const bool png = ends_in_png(options.smith_file);
     const int pixels = chart.size * chart.scale;
+    return write_picture_file(options.smith_file, svg, pixels, pixels, error);
+}
+
+bool write_picture_file(const std::string& name, const std::string& svg, int width, int height,
+                        std::string* error) {
+    const std::filesystem::path path(name);
+    const bool png = ends_in_png(name);
     WholeFile file{path.filename().string(), [&](std::FILE* out, std::string* reason) {
-                       if (png) {
-                           return write_svg_png(svg, pixels, pixels, out, reason);
-                       }
-                       errno = 0;
-                       if (std::fwrite(svg.data(), 1, svg.size(), out) != svg.size()) {
-                           *reason = errno != 0 ? std::strerror(errno) : "write error";
-                           return false;
-                       }
-                       return true;
+                       return png ? write_svg_png(svg, width, height, out, reason)
+                                  : write_file_contents(out, svg, reason);
                    }};
     const std::string dir = path.has_parent_path() ? path.parent_path().string() : ".";
     return write_whole_files(dir, {file}, false, error);
