@@ -477,8 +477,11 @@ void smith_point(const SmithGeometry& geometry, std::complex<double> gamma, doub
     *y = geometry.cy - geometry.radius * gamma.imag();
 }
 
-std::string smith_chart_blank_svg(const SmithOptions& options) {
-    const SmithGeometry g = smith_geometry(options);
+namespace {
+
+// The chart's SVG up to its grid: the element at options.scale, its title,
+// the paper in the options' colours (set for the drawing that follows).
+std::string chart_opening(const SmithOptions& options, const SmithGeometry& g, const char* title) {
     std::string out;
     out.reserve(8192);
     append_format(out,
@@ -486,11 +489,19 @@ std::string smith_chart_blank_svg(const SmithOptions& options) {
                   "viewBox=\"0 0 %d %d\" font-family=\"DejaVu Sans, sans-serif\">\n",
                   options.size * options.scale, options.size * options.scale, options.size,
                   options.size);
-    out += "<title>A blank Smith chart</title>\n";
+    out += "<title>" + std::string(title) + "</title>\n";
     colours = chart_colours(options.contrast);
     append_format(out, "<rect width=\"%d\" height=\"%d\" fill=\"%s\"/>\n", options.size,
                   options.size, colours.paper.c_str());
     append_grid(out, g);
+    return out;
+}
+
+} // namespace
+
+std::string smith_chart_blank_svg(const SmithOptions& options) {
+    const SmithGeometry g = smith_geometry(options);
+    std::string out = chart_opening(options, g, "A blank Smith chart");
     append_wtg_scale(out, g);
     if (options.labels) {
         LabelLayout layout({2.0, 2.0, options.size - 2.0, options.size - 2.0});
@@ -506,18 +517,8 @@ std::string smith_chart_blank_svg(const SmithOptions& options) {
 
 std::string smith_chart_svg(const ExactLine& line, const SmithOptions& options) {
     const SmithGeometry g = smith_geometry(options);
-    std::string out;
-    out.reserve(8192);
-    append_format(out,
-                  "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%d\" height=\"%d\" "
-                  "viewBox=\"0 0 %d %d\" font-family=\"DejaVu Sans, sans-serif\">\n",
-                  options.size * options.scale, options.size * options.scale, options.size,
-                  options.size);
-    out += "<title>Smith chart of the line: the load and the nine points</title>\n";
-    colours = chart_colours(options.contrast);
-    append_format(out, "<rect width=\"%d\" height=\"%d\" fill=\"%s\"/>\n", options.size,
-                  options.size, colours.paper.c_str());
-    append_grid(out, g);
+    std::string out =
+        chart_opening(options, g, "Smith chart of the line: the load and the nine points");
 
     // Every label goes through one layout, clear of the marks and of the
     // labels placed before it: first the points, the load's ring and the
