@@ -4,30 +4,13 @@
 import { describe, test } from "node:test";
 import assert from "node:assert/strict";
 import AxeBuilder from "@axe-core/playwright";
-import { mkdtempSync, readFileSync, rmSync } from "node:fs";
-import os from "node:os";
-import path from "node:path";
 
-import { STAGE, openPage, report, waitForStage, withBrowser } from "./support.mjs";
+import { STAGE, openPage, waitForStage, withBrowser, worksheetProblems } from "./support.mjs";
 
 const env = withBrowser();
 
 // A sheet of one problem of each kind, as vantorel-report writes it.
-function worksheet() {
-  const dir = mkdtempSync(path.join(os.tmpdir(), "vantorel-sheet-"));
-  try {
-    report(["--worksheet", dir, "--problems", "7", "--seed", "11"]);
-    const problems = JSON.parse(readFileSync(path.join(dir, "answers.json"), "utf8"));
-    const sheet = readFileSync(path.join(dir, "worksheet.html"), "utf8");
-    const links = [...sheet.matchAll(/href="([^"]*exercise=[^"]*)"/g)].map((m) => m[1].replace(/&amp;/g, "&"));
-    assert.equal(links.length, problems.length);
-    return problems.map((problem, i) => ({ problem, search: new URL(links[i]).search }));
-  } finally {
-    rmSync(dir, { recursive: true, force: true });
-  }
-}
-
-const SHEET = worksheet();
+const SHEET = worksheetProblems(["--problems", "7", "--seed", "11"]);
 const byKind = (kind) => SHEET.find((p) => p.problem.kind === kind);
 
 // An answer as a student types it.

@@ -8,31 +8,14 @@
 // minus sign goes in; Copy link keeps the exercise and its hidden answers.
 import { describe, test } from "node:test";
 import assert from "node:assert/strict";
-import { mkdtempSync, readFileSync, rmSync } from "node:fs";
-import os from "node:os";
-import path from "node:path";
 
-import { PHONE, STAGE, openPage, report, settle, waitForStage, waitForTitle, withBrowser } from "./support.mjs";
+import { PHONE, STAGE, openPage, report, settle, waitForStage, waitForTitle, withBrowser, worksheetProblems } from "./support.mjs";
 
 const env = withBrowser();
 
 // One problem of each kind, with the links vantorel-report writes for it.
-function worksheet(seed) {
-  const dir = mkdtempSync(path.join(os.tmpdir(), "vantorel-hidden-"));
-  try {
-    report(["--worksheet", dir, "--problems", "7", "--seed", String(seed), "--hide-answers",
-      "--kinds", "gamma,input-impedance,voltage-minimum,slotted-line,stub,quarter-wave,bounce"]);
-    const problems = JSON.parse(readFileSync(path.join(dir, "answers.json"), "utf8"));
-    const sheet = readFileSync(path.join(dir, "worksheet.html"), "utf8");
-    const links = [...sheet.matchAll(/href="([^"]*exercise=[^"]*)"/g)].map((m) => m[1].replace(/&amp;/g, "&"));
-    assert.equal(links.length, problems.length);
-    return problems.map((problem, i) => ({ problem, search: new URL(links[i]).search }));
-  } finally {
-    rmSync(dir, { recursive: true, force: true });
-  }
-}
-
-const SHEET = worksheet(23);
+const SHEET = worksheetProblems(["--problems", "7", "--seed", "23", "--hide-answers",
+  "--kinds", "gamma,input-impedance,voltage-minimum,slotted-line,stub,quarter-wave,bounce"]);
 
 function answerOf(problem, name, solution = 0) {
   const value = problem.answers[name];

@@ -95,6 +95,22 @@ export function report(args) {
   return execFileSync(REPORT, args, { encoding: "utf8", stdio: ["ignore", "pipe", "inherit"] });
 }
 
+// The problems of a worksheet that vantorel-report writes with these
+// arguments, each with the search part of its link on the sheet.
+export function worksheetProblems(args) {
+  const dir = mkdtempSync(path.join(os.tmpdir(), "vantorel-sheet-"));
+  try {
+    report(["--worksheet", dir, ...args]);
+    const problems = JSON.parse(readFileSync(path.join(dir, "answers.json"), "utf8"));
+    const sheet = readFileSync(path.join(dir, "worksheet.html"), "utf8");
+    const links = [...sheet.matchAll(/href="([^"]*exercise=[^"]*)"/g)].map((m) => m[1].replace(/&amp;/g, "&"));
+    assert.equal(links.length, problems.length);
+    return problems.map((problem, i) => ({ problem, search: new URL(links[i]).search }));
+  } finally {
+    rmSync(dir, { recursive: true, force: true });
+  }
+}
+
 // Result screens 1 to 4 as the headless host draws them for a line, as
 // base64 RGBA for the page's probe.
 export function referenceScreens(args) {
